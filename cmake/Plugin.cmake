@@ -1,0 +1,19 @@
+# add_report_plugin(NAME source...): one deliverable as its own shared library.
+# The registration unit is compiled in; a version script exports only Imprimir
+# and ClassDll. The deliverable's layout (NAME.toml beside its sources) is
+# copied next to the library, where the host looks for it.
+function(add_report_plugin name)
+  add_library(${name} MODULE ${ARGN} $<TARGET_OBJECTS:report_frame>)
+  set_target_properties(${name} PROPERTIES
+    PREFIX ""
+    BUILD_RPATH "$ORIGIN"
+    INSTALL_RPATH "$ORIGIN"
+    LINK_DEPENDS ${PROJECT_SOURCE_DIR}/frame/exports.map)
+  target_link_libraries(${name} PRIVATE reporthost)
+  target_link_options(${name} PRIVATE -Wl,--no-undefined -Wl,--version-script=${PROJECT_SOURCE_DIR}/frame/exports.map)
+  set(layout ${CMAKE_CURRENT_SOURCE_DIR}/${name}.toml)
+  if(EXISTS ${layout})
+    add_custom_command(TARGET ${name} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${layout} $<TARGET_FILE_DIR:${name}>/${name}.toml)
+  endif()
+endfunction()

@@ -1,0 +1,241 @@
+// PDF through cairo and pango. Work happens in points (the PDF unit) so that
+// font metrics stay exact; layout millimetres are converted on the way in.
+// Fonts are embedded as subsets by cairo, with the text kept selectable.
+#include <cairo-pdf.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+#include "host/render/canvas.h"
+#include "host/render/render.h"
+#include "host/runtime/exceptions.h"
+
+namespace host {
+namespace {
+
+constexpr double kPt = 72.0 / 25.4;  // points per mm
+
+class PdfCanvas : public Canvas {
+ public:
+  PdfCanvas(const Layout& layout, const std::string& out_path, const RenderOptions& options)
+      : layout_(layout), path_(out_path) {
+    surface_ = cairo_pdf_surface_create(out_path.c_str(), layout.PageWidth() * kPt, layout.PageHeight() * kPt);
+    if (cairo_status_t status = cairo_surface_status(surface_); status != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(surface_);
+      surface_ = nullptr;
+      Check(status);
+    }
+    if (!options.title.empty()) {
+      cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, options.title.c_str());
+    }
+    cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "rpthost");
+    cr_ = cairo_create(surface_);
+    text_ = pango_cairo_create_layout(cr_);
+    // Metrics hinted to whole points would make text jump; keep them exact.
+    cairo_font_options_t* font_options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(font_options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(font_options, CAIRO_HINT_STYLE_NONE);
+    pango_cairo_context_set_font_options(pango_layout_get_context(text_), font_options);
+    cairo_font_options_destroy(font_options);
+    pango_layout_context_changed(text_);
+  }
+
+  ~PdfCanvas() override {
+    for (auto& [key, desc] : fonts_) pango_font_description_free(desc);
+    for (cairo_surface_t* s : pictures_) {
+      if (s) cairo_surface_destroy(s);
+    }
+    if (text_) g_object_unref(text_);
+    if (cr_) cairo_destroy(cr_);
+    if (surface_) cairo_surface_destroy(surface_);
+  }
+
+  void BeginDocument(const std::vector<std::shared_ptr<const Picture>>& pictures) override {
+    for (const auto& picture : pictures) {
+      Reader reader{&picture->bytes, 0};
+      cairo_surface_t* s = cairo_image_surface_create_from_png_stream(&Reader::Read, &reader);
+      if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        s = nullptr;  // a damaged picture leaves its box empty
+      }
+      pictures_.push_back(s);
+    }
+  }
+
+  void BeginPage(int) override {}
+
+  void BeginBand(const BandFrame& frame) override {
+    frame_ = frame;
+    cairo_save(cr_);
+    cairo_translate(cr_, layout_.MarginLeft() * kPt, frame.top * kPt);
+    cairo_rectangle(cr_, 0, 0, layout_.BodyWidth() * kPt, frame.visible_height * kPt);
+    cairo_clip(cr_);
+    if (frame.background) {
+      SetColour(frame.background);
+      cairo_paint(cr_);
+    }
+  }
+
+  void DrawText(const TextDraw& draw) override {
+    const LayoutItem& item = *draw.item;
+    pango_layout_set_font_description(text_, Font(item));
+    double clip_height = std::min(draw.height, frame_.visible_height - draw.y) * kPt;
+    double x_offset = 0;
+    if (item.wrap) {
+      pango_layout_set_width(text_, static_cast<int>(draw.width * kPt * PANGO_SCALE));
+      pango_layout_set_wrap(text_, PANGO_WRAP_WORD_CHAR);
+      pango_layout_set_alignment(text_, item.align == Align::Center  ? PANGO_ALIGN_CENTER
+                                        : item.align == Align::Right ? PANGO_ALIGN_RIGHT
+                                                                     : PANGO_ALIGN_LEFT);
+      pango_layout_set_text(text_, draw.text.data(), static_cast<int>(draw.text.size()));
+      // Only whole lines show. The text is cut after the last line that fits,
+      // so that what is hidden is not in the file either (copy, search).
+      double fits = 0;
+      int cut = 0;
+      PangoLayoutIter* iter = pango_layout_get_iter(text_);
+      do {
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        double bottom = static_cast<double>(logical.y + logical.height) / PANGO_SCALE;
+        if (bottom > clip_height + 0.01) break;
+        fits = bottom;
+        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+        cut = line->start_index + line->length;
+      } while (pango_layout_iter_next_line(iter));
+      pango_layout_iter_free(iter);
+      clip_height = fits;
+      if (cut < static_cast<int>(draw.text.size())) pango_layout_set_text(text_, draw.text.data(), cut);
+    } else {
+      pango_layout_set_width(text_, -1);
+      pango_layout_set_alignment(text_, PANGO_ALIGN_LEFT);
+      std::string line = draw.text;
+      std::replace(line.begin(), line.end(), '\n', ' ');
+      std::replace(line.begin(), line.end(), '\r', ' ');
+      pango_layout_set_text(text_, line.data(), static_cast<int>(line.size()));
+      int width = 0, height = 0;
+      pango_layout_get_size(text_, &width, &height);
+      const int room = static_cast<int>(draw.width * kPt * PANGO_SCALE);
+      if (width > room) {
+        // Too long for its box: keep the letters that fit whole and drop the rest,
+        // so that it neither spills into the next column nor hides in the file.
+        int index = 0, trailing = 0;
+        pango_layout_xy_to_index(text_, room, 0, &index, &trailing);
+        pango_layout_set_text(text_, line.data(), index);
+      } else if (item.align != Align::Left) {
+        double slack = static_cast<double>(room - width) / PANGO_SCALE;
+        x_offset = item.align == Align::Center ? slack / 2 : slack;
+      }
+    }
+    if (clip_height <= 0) return;
+    cairo_save(cr_);
+    cairo_rectangle(cr_, draw.x * kPt, draw.y * kPt, draw.width * kPt, clip_height);
+    cairo_clip(cr_);
+    SetColour(item.colour ? &*item.colour : nullptr);
+    cairo_move_to(cr_, draw.x * kPt + x_offset, draw.y * kPt);
+    pango_cairo_show_layout(cr_, text_);
+    cairo_restore(cr_);
+  }
+
+  void DrawShape(const LayoutItem& shape) override {
+    cairo_save(cr_);
+    cairo_set_line_width(cr_, shape.line_width * kPt);
+    if (shape.shape == ShapeKind::Line) {
+      cairo_move_to(cr_, shape.x * kPt, shape.y * kPt);
+      cairo_line_to(cr_, (shape.x + shape.width) * kPt, (shape.y + shape.height) * kPt);
+    } else {
+      cairo_rectangle(cr_, shape.x * kPt, shape.y * kPt, shape.width * kPt, shape.height * kPt);
+      if (shape.fill) {
+        SetColour(&*shape.fill);
+        cairo_fill_preserve(cr_);
+      }
+    }
+    SetColour(shape.colour ? &*shape.colour : nullptr);
+    cairo_stroke(cr_);
+    cairo_restore(cr_);
+  }
+
+  void DrawImage(const LayoutItem& image, const Picture& picture) override {
+    if (picture.id < 0 || static_cast<size_t>(picture.id) >= pictures_.size()) return;
+    cairo_surface_t* s = pictures_[picture.id];
+    if (!s) return;
+    int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    if (w <= 0 || h <= 0 || image.width <= 0 || image.height <= 0) return;
+    // Fit inside the box keeping the picture's proportions, anchored top-left.
+    double scale = std::min(image.width * kPt / w, image.height * kPt / h);
+    cairo_save(cr_);
+    cairo_translate(cr_, image.x * kPt, image.y * kPt);
+    cairo_scale(cr_, scale, scale);
+    cairo_set_source_surface(cr_, s, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_GOOD);
+    cairo_paint(cr_);
+    cairo_restore(cr_);
+  }
+
+  void EndBand() override { cairo_restore(cr_); }
+
+  void EndPage() override {
+    cairo_show_page(cr_);
+    Check(cairo_status(cr_));
+  }
+
+  void Finish() override {
+    cairo_surface_finish(surface_);
+    Check(cairo_surface_status(surface_));
+  }
+
+ private:
+  struct Reader {
+    const std::string* bytes;
+    size_t at;
+    static cairo_status_t Read(void* closure, unsigned char* data, unsigned int length) {
+      auto* self = static_cast<Reader*>(closure);
+      if (self->bytes->size() - self->at < length) return CAIRO_STATUS_READ_ERROR;
+      std::copy_n(self->bytes->data() + self->at, length, data);
+      self->at += length;
+      return CAIRO_STATUS_SUCCESS;
+    }
+  };
+
+  void Check(cairo_status_t status) const {
+    if (status != CAIRO_STATUS_SUCCESS) {
+      throw HostError("PDF " + path_ + ": " + cairo_status_to_string(status));
+    }
+  }
+
+  void SetColour(const Colour* c) {
+    if (c) cairo_set_source_rgb(cr_, c->r, c->g, c->b);
+    else cairo_set_source_rgb(cr_, 0, 0, 0);
+  }
+
+  const PangoFontDescription* Font(const LayoutItem& item) {
+    auto key = std::make_tuple(item.font, item.size, item.bold, item.italic);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    PangoFontDescription* desc = pango_font_description_new();
+    pango_font_description_set_family(desc, item.font.c_str());
+    pango_font_description_set_absolute_size(desc, item.size * PANGO_SCALE);
+    pango_font_description_set_weight(desc, item.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(desc, item.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    fonts_.emplace(key, desc);
+    return desc;
+  }
+
+  const Layout& layout_;
+  std::string path_;
+  cairo_surface_t* surface_ = nullptr;
+  cairo_t* cr_ = nullptr;
+  PangoLayout* text_ = nullptr;
+  BandFrame frame_;
+  std::map<std::tuple<std::string, double, bool, bool>, PangoFontDescription*> fonts_;
+  std::vector<cairo_surface_t*> pictures_;
+};
+
+}  // namespace
+
+std::unique_ptr<Canvas> MakePdfCanvas(const Layout& layout, const std::string& out_path, const RenderOptions& options) {
+  return std::make_unique<PdfCanvas>(layout, out_path, options);
+}
+
+}  // namespace host

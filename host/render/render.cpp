@@ -1,0 +1,372 @@
+#include "host/render/render.h"
+
+#include <algorithm>
+#include <array>
+#include <ctime>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "host/render/canvas.h"
+#include "host/runtime/exceptions.h"
+
+namespace host {
+namespace {
+
+using nlohmann::json;
+
+constexpr char kNoRecords[] = "Nenhum registro encontrado.";
+
+std::string DecodeBase64(const std::string& in) {
+  static const auto table = [] {
+    std::array<int, 256> t{};
+    t.fill(-1);
+    const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(alphabet[i])] = i;
+    return t;
+  }();
+  std::string out;
+  out.reserve(in.size() * 3 / 4);
+  int bits = 0, acc = 0;
+  for (unsigned char c : in) {
+    if (c == '=') break;
+    int v = table[c];
+    if (v < 0) continue;  // line breaks and blanks some encoders insert
+    acc = (acc << 6) | v;
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      out.push_back(static_cast<char>((acc >> bits) & 0xFF));
+    }
+  }
+  return out;
+}
+
+bool IsPng(const std::string& bytes) {
+  static const char kSignature[] = "\x89PNG\r\n\x1a\n";
+  return bytes.size() > 8 && bytes.compare(0, 8, kSignature, 8) == 0;
+}
+
+// Reads the log line by line; a malformed line is the log's fault, named with its line.
+class TraceReader {
+ public:
+  explicit TraceReader(const std::string& path) : path_(path), in_(path) {
+    if (!in_) throw HostError("trace " + path + ": cannot open the file for reading");
+  }
+
+  // The next event, or false at the end of the file. `quick` lets the caller skip
+  // lines that cannot hold what it looks for without parsing them.
+  template <typename Filter>
+  bool Next(json& event, Filter&& wanted) {
+    while (std::getline(in_, line_)) {
+      ++number_;
+      if (line_.find_first_not_of(" \t\r") == std::string::npos) continue;
+      if (!wanted(line_)) continue;
+      try {
+        event = json::parse(line_);
+      } catch (const json::exception& e) {
+        throw HostError("trace " + path_ + ", line " + std::to_string(number_) + ": " + e.what());
+      }
+      if (!event.is_object() || !event.contains("event") || !event["event"].is_string()) {
+        throw HostError("trace " + path_ + ", line " + std::to_string(number_) + ": not an event");
+      }
+      return true;
+    }
+    return false;
+  }
+  bool Next(json& event) {
+    return Next(event, [](const std::string&) { return true; });
+  }
+
+  std::string Where() const { return "trace " + path_ + ", line " + std::to_string(number_); }
+
+ private:
+  std::string path_;
+  std::ifstream in_;
+  std::string line_;
+  int number_ = 0;
+};
+
+std::string Text(const json& event, const char* key) {
+  auto it = event.find(key);
+  if (it == event.end() || !it->is_string()) return std::string();
+  return it->get<std::string>();
+}
+
+// What the first pass learns: the page count and the distinct pictures.
+struct Survey {
+  int pages = 0;
+  std::unordered_map<std::string, std::shared_ptr<const Picture>> by_base64;
+  std::vector<std::shared_ptr<const Picture>> pictures;
+};
+
+Survey SurveyTrace(const std::string& path) {
+  Survey survey;
+  TraceReader reader(path);
+  json event;
+  bool page_open = false;
+  auto wanted = [](const std::string& line) {
+    return line.find("page") != std::string::npos || line.find("image") != std::string::npos ||
+           line.find("section") != std::string::npos || line.find("end") != std::string::npos;
+  };
+  while (reader.Next(event, wanted)) {
+    const std::string kind = event["event"].get<std::string>();
+    if (kind == "page") {
+      ++survey.pages;
+      page_open = true;
+    } else if (kind == "section" && !page_open) {
+      ++survey.pages;  // a section before any page starts the first one
+      page_open = true;
+    } else if (kind == "image") {
+      std::string base64 = Text(event, "png");
+      if (base64.empty() || survey.by_base64.count(base64)) continue;
+      auto picture = std::make_shared<Picture>();
+      picture->bytes = DecodeBase64(base64);
+      if (!IsPng(picture->bytes)) continue;  // not a picture we can show: leave the box empty
+      picture->id = static_cast<int>(survey.pictures.size());
+      picture->base64 = base64;
+      survey.pictures.push_back(picture);
+      survey.by_base64.emplace(std::move(base64), std::move(picture));
+    } else if (kind == "end") {
+      break;
+    }
+  }
+  return survey;
+}
+
+struct LabelState {
+  std::optional<std::string> caption;
+  std::optional<bool> visible;
+  std::optional<double> left;
+};
+
+class Replay {
+ public:
+  Replay(const Layout& layout, const RenderOptions& options, Canvas& canvas, Survey survey)
+      : layout_(layout), options_(options), canvas_(canvas), survey_(std::move(survey)) {
+    zebra_.insert(options.zebra_sections.begin(), options.zebra_sections.end());
+    change_.insert(options.colour_change_sections.begin(), options.colour_change_sections.end());
+    auto issued = options.issued == std::chrono::system_clock::time_point{} ? std::chrono::system_clock::now()
+                                                                            : options.issued;
+    std::time_t t = std::chrono::system_clock::to_time_t(issued);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%d/%m/%Y", &tm);
+    date_ = buf;
+    std::strftime(buf, sizeof buf, "%H:%M", &tm);
+    time_ = buf;
+    pages_text_ = std::to_string(std::max(survey_.pages, 1));
+  }
+
+  void Run(const std::string& trace_path) {
+    canvas_.BeginDocument(survey_.pictures);
+    TraceReader reader(trace_path);
+    json event;
+    while (reader.Next(event)) {
+      const std::string kind = event["event"].get<std::string>();
+      if (kind == "value") {
+        values_[Text(event, "key")] = Text(event, "text");
+      } else if (kind == "page") {
+        StartPage();
+      } else if (kind == "section") {
+        auto number = event.find("number");
+        if (number == event.end() || !number->is_number_integer()) {
+          throw HostError(reader.Where() + ": a section event without a number");
+        }
+        if (!page_open_) StartPage();
+        PrintSection(number->get<int>());
+      } else if (kind == "label") {
+        LabelState& state = labels_[FoldName(Text(event, "name"))];
+        if (auto it = event.find("caption"); it != event.end() && it->is_string()) state.caption = it->get<std::string>();
+        if (auto it = event.find("visible"); it != event.end() && it->is_boolean()) state.visible = it->get<bool>();
+        if (auto it = event.find("left"); it != event.end() && it->is_number()) state.left = it->get<double>();
+      } else if (kind == "shape") {
+        if (auto it = event.find("visible"); it != event.end() && it->is_boolean()) {
+          shapes_[FoldName(Text(event, "name"))] = it->get<bool>();
+        }
+      } else if (kind == "image") {
+        auto found = survey_.by_base64.find(Text(event, "png"));
+        images_[FoldName(Text(event, "name"))] = found == survey_.by_base64.end() ? nullptr : found->second.get();
+      } else if (kind == "end") {
+        break;
+      }
+      // sql, progress, message and error events do not show on paper.
+    }
+    if (page_number_ == 0) PrintEmptyPage();
+    if (page_open_) EndPage();
+    canvas_.Finish();
+  }
+
+ private:
+  void StartPage() {
+    if (page_open_) EndPage();
+    ++page_number_;
+    page_open_ = true;
+    page_text_ = std::to_string(page_number_);
+    cursor_ = layout_.MarginTop();
+    zebra_count_ = 0;
+    canvas_.BeginPage(page_number_);
+  }
+
+  void EndPage() {
+    const Band& footer = layout_.Footer();
+    if (footer.height > 0) {
+      double top = layout_.PageHeight() - layout_.MarginBottom() - footer.height;
+      DrawBand(footer, top, top + footer.height, nullptr);
+    }
+    canvas_.EndPage();
+    page_open_ = false;
+  }
+
+  void PrintSection(int number) {
+    if (!layout_.HasSection(number)) return;  // the paginator refuses these; never crash here
+    const Band& band = layout_.Section(number);
+    const Colour* background = nullptr;
+    if (change_.count(number)) {
+      background = &layout_.ChangeColour();
+    } else if (zebra_.count(number)) {
+      if (++zebra_count_ % 2 == 0) background = &layout_.ZebraColour();
+    }
+    DrawBand(band, cursor_, BodyBottom(), background);
+    cursor_ += band.height;
+  }
+
+  void PrintEmptyPage() {
+    StartPage();
+    if (layout_.HasSection(1)) PrintSection(1);
+    static const Band message = [] {
+      Band band;
+      band.height = 12;
+      LayoutItem item;
+      item.kind = ItemKind::Text;
+      item.text = kNoRecords;
+      item.y = 4;
+      item.height = 8;
+      item.bold = true;
+      item.align = Align::Center;
+      band.items.push_back(item);
+      return band;
+    }();
+    Band band = message;
+    band.items[0].width = layout_.BodyWidth();
+    band.items[0].font = layout_.FontFamily();
+    band.items[0].size = layout_.FontSize() + 2;
+    DrawBand(band, cursor_, BodyBottom(), nullptr);
+  }
+
+  double BodyBottom() const { return layout_.MarginTop() + layout_.BodyHeight(); }
+
+  void DrawBand(const Band& band, double top, double limit, const Colour* background) {
+    BandFrame frame;
+    frame.top = top;
+    frame.height = band.height;
+    frame.visible_height = std::min(band.height, limit - top);
+    if (frame.visible_height <= 1e-9) return;
+    frame.background = background;
+    canvas_.BeginBand(frame);
+    for (const LayoutItem& item : band.items) {
+      if (item.y >= frame.visible_height) continue;
+      switch (item.kind) {
+        case ItemKind::Value: {
+          auto it = values_.find(item.key);
+          if (it != values_.end() && !it->second.empty()) DrawText(item, item.x, it->second);
+          break;
+        }
+        case ItemKind::Text:
+          DrawText(item, item.x, Expand(item.text));
+          break;
+        case ItemKind::Label: {
+          auto it = labels_.find(FoldName(item.name));
+          const LabelState* state = it == labels_.end() ? nullptr : &it->second;
+          if (!(state && state->visible ? *state->visible : item.visible)) break;
+          double x = state && state->left ? *state->left : item.x;
+          DrawText(item, x, Expand(state && state->caption ? *state->caption : item.text));
+          break;
+        }
+        case ItemKind::Shape: {
+          auto it = shapes_.find(FoldName(item.name));
+          if (it == shapes_.end() ? item.visible : it->second) canvas_.DrawShape(item);
+          break;
+        }
+        case ItemKind::Image: {
+          auto it = images_.find(FoldName(item.name));
+          if (item.visible && it != images_.end() && it->second) canvas_.DrawImage(item, *it->second);
+          break;
+        }
+      }
+    }
+    canvas_.EndBand();
+  }
+
+  void DrawText(const LayoutItem& item, double x, std::string text) {
+    if (text.empty()) return;
+    TextDraw draw;
+    draw.item = &item;
+    draw.x = x;
+    draw.y = item.y;
+    // A label moved without a width of its own still reaches the band's edge.
+    draw.width = item.width_given ? item.width : layout_.BodyWidth() - x;
+    draw.height = item.height;
+    if (draw.width <= 0) return;
+    draw.text = std::move(text);
+    canvas_.DrawText(draw);
+  }
+
+  // {page}, {pages}, {date}, {time}; any other brace stays as written.
+  std::string Expand(const std::string& text) const {
+    if (text.find('{') == std::string::npos) return text;
+    std::string out;
+    size_t i = 0;
+    while (i < text.size()) {
+      size_t open = text.find('{', i);
+      if (open == std::string::npos) break;
+      size_t close = text.find('}', open);
+      if (close == std::string::npos) break;
+      out.append(text, i, open - i);
+      std::string_view name(text.data() + open + 1, close - open - 1);
+      if (name == "page") out += page_text_;
+      else if (name == "pages") out += pages_text_;
+      else if (name == "date") out += date_;
+      else if (name == "time") out += time_;
+      else out.append(text, open, close - open + 1);
+      i = close + 1;
+    }
+    out.append(text, i, std::string::npos);
+    return out;
+  }
+
+  const Layout& layout_;
+  const RenderOptions& options_;
+  Canvas& canvas_;
+  Survey survey_;
+  std::unordered_set<int> zebra_, change_;
+  std::string date_, time_, pages_text_, page_text_;
+
+  std::unordered_map<std::string, std::string> values_;
+  std::unordered_map<std::string, LabelState> labels_;
+  std::unordered_map<std::string, bool> shapes_;
+  std::unordered_map<std::string, const Picture*> images_;
+
+  bool page_open_ = false;
+  int page_number_ = 0;
+  double cursor_ = 0;
+  int zebra_count_ = 0;
+};
+
+}  // namespace
+
+void RenderDocument(const Layout& layout, const std::string& trace_path, OutputFormat format,
+                    const std::string& out_path, const RenderOptions& options) {
+  Survey survey = SurveyTrace(trace_path);
+  std::unique_ptr<Canvas> canvas;
+  switch (format) {
+    case OutputFormat::Pdf: canvas = MakePdfCanvas(layout, out_path, options); break;
+    case OutputFormat::Html: canvas = MakeHtmlCanvas(layout, out_path, options); break;
+    case OutputFormat::Text: canvas = MakeTextCanvas(layout, out_path, options); break;
+  }
+  Replay(layout, options, *canvas, std::move(survey)).Run(trace_path);
+}
+
+}  // namespace host

@@ -1,0 +1,228 @@
+// Plain text for a terminal. Each band becomes a block of lines; items land on
+// a character grid at about 2 mm per column and 4.23 mm (six lines per inch)
+// per line. Widths count display cells, not bytes: accented letters take one
+// cell, combining marks none, East Asian wide letters two. A band prints down
+// to its last line that holds something (a blank band prints one blank line).
+// Horizontal lines draw as "-" on lines that carry no text; boxes, vertical
+// lines, pictures and stripes do not show. Pages are separated by a form feed.
+#include <cmath>
+#include <fstream>
+#include <vector>
+
+#include "host/render/canvas.h"
+#include "host/render/render.h"
+#include "host/runtime/exceptions.h"
+
+namespace host {
+namespace {
+
+constexpr double kMmPerColumn = 2.0;
+constexpr double kMmPerRow = 25.4 / 6;
+
+struct Glyph {
+  std::string bytes;  // one letter and the combining marks that follow it
+  int cells = 1;
+};
+
+int CellsOf(char32_t c) {
+  if ((c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x20D0 && c <= 0x20FF) ||
+      (c >= 0xFE20 && c <= 0xFE2F) || c == 0x200B || c == 0x200D) {
+    return 0;
+  }
+  if ((c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) ||
+      (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+      (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x1F300 && c <= 0x1FAFF) || (c >= 0x20000 && c <= 0x3FFFD)) {
+    return 2;
+  }
+  return 1;
+}
+
+// Splits UTF-8 into display glyphs; a malformed byte shows as "?".
+std::vector<Glyph> Glyphs(const std::string& text) {
+  std::vector<Glyph> out;
+  size_t i = 0;
+  while (i < text.size()) {
+    unsigned char b = static_cast<unsigned char>(text[i]);
+    size_t len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+    char32_t c = 0;
+    bool ok = len > 0 && i + len <= text.size();
+    if (ok) {
+      c = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
+      for (size_t k = 1; k < len; ++k) {
+        unsigned char cont = static_cast<unsigned char>(text[i + k]);
+        if ((cont & 0xC0) != 0x80) {
+          ok = false;
+          break;
+        }
+        c = (c << 6) | (cont & 0x3F);
+      }
+    }
+    if (!ok) {
+      out.push_back({"?", 1});
+      ++i;
+      continue;
+    }
+    std::string bytes = text.substr(i, len);
+    i += len;
+    if (c == '\t' || c == '\n' || c == '\r') bytes = " ";
+    else if (c < 0x20 || c == 0x7F) continue;
+    int cells = CellsOf(c);
+    if (cells == 0) {
+      if (!out.empty()) out.back().bytes += bytes;
+      continue;
+    }
+    out.push_back({std::move(bytes), cells});
+  }
+  return out;
+}
+
+int Width(const std::vector<Glyph>& glyphs, size_t from = 0, size_t to = std::string::npos) {
+  int w = 0;
+  for (size_t i = from; i < glyphs.size() && i < to; ++i) w += glyphs[i].cells;
+  return w;
+}
+
+class TextCanvas : public Canvas {
+ public:
+  TextCanvas(const Layout& layout, const std::string& out_path, const RenderOptions&)
+      : path_(out_path), columns_(std::max(1, static_cast<int>(std::lround(layout.BodyWidth() / kMmPerColumn)))) {
+    out_.open(out_path, std::ios::binary | std::ios::trunc);
+    if (!out_) throw HostError("text " + out_path + ": cannot open the file for writing");
+  }
+
+  void BeginDocument(const std::vector<std::shared_ptr<const Picture>>&) override {}
+
+  void BeginPage(int number) override {
+    if (number > 1) out_ << '\f';
+  }
+
+  void BeginBand(const BandFrame& frame) override {
+    rows_ = std::max(1, static_cast<int>(std::lround(frame.visible_height / kMmPerRow)));
+    grid_.assign(rows_, std::vector<std::string>(columns_, " "));
+    used_.assign(rows_, false);
+    lines_.clear();
+  }
+
+  void DrawText(const TextDraw& draw) override {
+    const LayoutItem& item = *draw.item;
+    int col = static_cast<int>(std::lround(draw.x / kMmPerColumn));
+    int width = std::max(1, static_cast<int>(std::lround(draw.width / kMmPerColumn)));
+    width = std::min(width, columns_ - col);
+    if (width <= 0) return;
+    int row = Row(draw.y);
+    std::vector<Glyph> glyphs = Glyphs(draw.text);
+    if (!item.wrap) {
+      Put(row, col, width, item.align, glyphs, 0, glyphs.size());
+      return;
+    }
+    int max_rows = std::max(1, static_cast<int>(std::floor(draw.height / kMmPerRow + 0.25)));
+    size_t start = 0;
+    for (int line = 0; line < max_rows && row + line < rows_ && start < glyphs.size(); ++line) {
+      size_t end = Wrap(glyphs, start, width);
+      size_t trimmed = end;
+      while (trimmed > start && glyphs[trimmed - 1].bytes == " ") --trimmed;
+      Put(row + line, col, width, item.align, glyphs, start, trimmed);
+      start = end;
+      while (start < glyphs.size() && glyphs[start].bytes == " ") ++start;
+    }
+  }
+
+  void DrawShape(const LayoutItem& shape) override {
+    if (shape.shape == ShapeKind::Line && shape.height == 0) lines_.push_back(&shape);
+  }
+
+  void DrawImage(const LayoutItem&, const Picture&) override {}
+
+  void EndBand() override {
+    for (const LayoutItem* line : lines_) {
+      int row = Row(line->y);
+      if (used_[row]) continue;  // text wins over a rule on the same line
+      int col = static_cast<int>(std::lround(line->x / kMmPerColumn));
+      int end = std::min(columns_, col + static_cast<int>(std::lround(line->width / kMmPerColumn)));
+      for (int c = col; c < end; ++c) grid_[row][c] = "-";
+    }
+    int last = rows_ - 1;
+    while (last > 0 && Blank(last)) --last;
+    for (int r = 0; r <= last; ++r) {
+      std::string text;
+      for (const std::string& cell : grid_[r]) text += cell;
+      size_t keep = text.find_last_not_of(' ');
+      text.resize(keep == std::string::npos ? 0 : keep + 1);
+      page_ += text;
+      page_ += '\n';
+    }
+  }
+
+  void EndPage() override {
+    out_ << page_;
+    page_.clear();
+    if (!out_) Fail();
+  }
+
+  void Finish() override {
+    out_.close();
+    if (!out_) Fail();
+  }
+
+ private:
+  [[noreturn]] void Fail() const { throw HostError("text " + path_ + ": writing the file failed"); }
+
+  int Row(double y) const { return std::min(rows_ - 1, static_cast<int>(std::floor(y / kMmPerRow + 0.25))); }
+
+  bool Blank(int row) const {
+    for (const std::string& cell : grid_[row]) {
+      if (cell != " ") return false;
+    }
+    return true;
+  }
+
+  // The end of the line that starts at `start`: after the last blank that keeps
+  // the line within `width` cells, or mid-word when a word alone is too long.
+  static size_t Wrap(const std::vector<Glyph>& glyphs, size_t start, int width) {
+    int w = 0;
+    size_t i = start, last_break = start;
+    for (; i < glyphs.size(); ++i) {
+      if (w + glyphs[i].cells > width) break;
+      w += glyphs[i].cells;
+      if (glyphs[i].bytes == " ") last_break = i + 1;
+    }
+    if (i == glyphs.size()) return i;
+    if (glyphs[i].bytes == " ") return i;
+    return last_break > start ? last_break : std::max(i, start + 1);
+  }
+
+  void Put(int row, int col, int width, Align align, const std::vector<Glyph>& glyphs, size_t from, size_t to) {
+    int text_width = Width(glyphs, from, to);
+    int offset = 0;
+    if (text_width < width && align != Align::Left) {
+      offset = align == Align::Center ? (width - text_width) / 2 : width - text_width;
+    }
+    int c = col + offset;
+    const int end = col + width;
+    for (size_t i = from; i < to; ++i) {
+      const Glyph& g = glyphs[i];
+      if (c + g.cells > end) break;
+      grid_[row][c] = g.bytes;
+      if (g.cells == 2) grid_[row][c + 1] = "";
+      c += g.cells;
+    }
+    if (to > from) used_[row] = true;
+  }
+
+  std::string path_;
+  std::ofstream out_;
+  int columns_;
+  int rows_ = 0;
+  std::vector<std::vector<std::string>> grid_;
+  std::vector<bool> used_;
+  std::vector<const LayoutItem*> lines_;
+  std::string page_;
+};
+
+}  // namespace
+
+std::unique_ptr<Canvas> MakeTextCanvas(const Layout& layout, const std::string& out_path, const RenderOptions& options) {
+  return std::make_unique<TextCanvas>(layout, out_path, options);
+}
+
+}  // namespace host

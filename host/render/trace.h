@@ -1,0 +1,62 @@
+// The trace: a run's events as JSON Lines, one object a line, in order.
+//   {"event":"sql","text":…,"params":[…]}   {"event":"value","key":…,"text":…}
+//   {"event":"page","number":…}              {"event":"section","number":…,"page":…,"by":"report"|"host"}
+//   {"event":"progress","current":…,"total":…}
+//   {"event":"label","name":…,["caption":…,]["visible":…,]["left":…]}
+//   {"event":"shape","name":…,"visible":…}   {"event":"image","name":…,"png":base64}
+//   {"event":"message","text":…}             last: {"event":"error","message":…,"param":…|null} or {"event":"end"}
+// Dates in params are written "dd/mm/yyyy" (with " hh:nn:ss" when they have a time).
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "host/report/events.h"
+
+namespace host {
+
+class TraceWriter : public EventSink {
+ public:
+  explicit TraceWriter(std::FILE* out) : out_(out) {}
+  void Sql(const std::string& text, const std::vector<Variant>& params) override;
+  void Value(const std::string& key, const std::string& text) override;
+  void Page(int number) override;
+  void Section(int number, int page, By by) override;
+  void Progress(int current, int total) override;
+  void Label(const std::string& name, const LabelChange& change) override;
+  void Shape(const std::string& name, bool visible) override;
+  void Image(const std::string& name, const std::string& png) override;
+  void Message(const std::string& text) override;
+  void Error(const std::string& message, const std::string& param) override;
+  void End() override;
+
+ private:
+  void Line(const std::string& json);
+  std::FILE* out_;
+};
+
+// Passes every event to two sinks (the trace and the progress bar, say).
+class TeeSink : public EventSink {
+ public:
+  TeeSink(EventSink* a, EventSink* b) : a_(a), b_(b) {}
+  void Sql(const std::string& t, const std::vector<Variant>& p) override { a_->Sql(t, p); b_->Sql(t, p); }
+  void Value(const std::string& k, const std::string& t) override { a_->Value(k, t); b_->Value(k, t); }
+  void Page(int n) override { a_->Page(n); b_->Page(n); }
+  void Section(int n, int p, By by) override { a_->Section(n, p, by); b_->Section(n, p, by); }
+  void Progress(int c, int t) override { a_->Progress(c, t); b_->Progress(c, t); }
+  void Label(const std::string& n, const LabelChange& c) override { a_->Label(n, c); b_->Label(n, c); }
+  void Shape(const std::string& n, bool v) override { a_->Shape(n, v); b_->Shape(n, v); }
+  void Image(const std::string& n, const std::string& png) override { a_->Image(n, png); b_->Image(n, png); }
+  void Message(const std::string& t) override { a_->Message(t); b_->Message(t); }
+  void Error(const std::string& m, const std::string& p) override { a_->Error(m, p); b_->Error(m, p); }
+  void End() override { a_->End(); b_->End(); }
+
+ private:
+  EventSink* a_;
+  EventSink* b_;
+};
+
+std::string Base64Encode(const std::string& bytes);
+std::string Base64Decode(const std::string& text);
+
+}  // namespace host

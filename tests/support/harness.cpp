@@ -1,0 +1,166 @@
+#include "tests/support/harness.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+#include "db/database.h"
+#include "host/data/connection.h"
+#include "host/render/trace.h"
+
+namespace testing_support {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::string TempPath(const std::string& suffix) {
+  static std::atomic<int> counter{0};
+  fs::path dir = fs::temp_directory_path() / "rpthost-tests";
+  fs::create_directories(dir);
+  return (dir / (std::to_string(getpid()) + "-" + std::to_string(counter++) + suffix)).string();
+}
+
+namespace {
+const std::string& TemplateDatabase() {
+  static std::once_flag once;
+  static std::string path;
+  std::call_once(once, [] {
+    path = TempPath("-schema.fdb");
+    db::CreateDatabase(path);
+  });
+  return path;
+}
+}  // namespace
+
+const std::string& DemoDatabase() {
+  static std::once_flag once;
+  static std::string path;
+  std::call_once(once, [] {
+    path = TempPath("-demo.fdb");
+    db::CreateDemoDatabase(path);
+  });
+  return path;
+}
+
+ScratchDatabase::ScratchDatabase(const std::string& fixture_sql, bool with_demo) {
+  path_ = TempPath(".fdb");
+  fs::copy_file(with_demo ? DemoDatabase() : TemplateDatabase(), path_);
+  if (!fixture_sql.empty()) Run(fixture_sql);
+}
+
+ScratchDatabase::~ScratchDatabase() {
+  std::error_code ec;
+  fs::remove(path_, ec);
+}
+
+void ScratchDatabase::Run(const std::string& sql) const {
+  auto connection = host::Connection::Open(path_, host::Connection::Mode::ReadWrite);
+  connection->RunScript(sql, "fixture");
+}
+
+std::vector<int> Run::Sections() const {
+  std::vector<int> out;
+  for (const auto& e : events)
+    if (e["event"] == "section" && e["by"] == "report") out.push_back(e["number"].get<int>());
+  return out;
+}
+
+std::string Run::Pages() const {
+  std::string out;
+  for (const auto& e : events) {
+    if (e["event"] != "section") continue;
+    if (!out.empty()) out += ' ';
+    out += "p" + std::to_string(e["page"].get<int>()) + ":" + std::to_string(e["number"].get<int>());
+  }
+  return out;
+}
+
+int Run::PageCount() const {
+  int pages = 0;
+  for (const auto& e : events)
+    if (e["event"] == "page") pages = e["number"].get<int>();
+  return pages;
+}
+
+std::string Run::Value(const std::string& key) const {
+  std::string text;
+  for (const auto& e : events)
+    if (e["event"] == "value" && e["key"] == key) text = e["text"].get<std::string>();
+  return text;
+}
+
+std::vector<std::map<std::string, std::string>> Run::At(int section, const std::vector<std::string>& keys) const {
+  std::map<std::string, std::string> current;
+  std::vector<std::map<std::string, std::string>> out;
+  for (const auto& e : events) {
+    if (e["event"] == "value") current[e["key"].get<std::string>()] = e["text"].get<std::string>();
+    if (e["event"] == "section" && e["number"] == section) {
+      std::map<std::string, std::string> row;
+      for (const auto& k : keys) row[k] = current.count(k) ? current[k] : "";
+      out.push_back(row);
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> Run::Statements() const {
+  std::vector<std::string> out;
+  for (const auto& e : events)
+    if (e["event"] == "sql") out.push_back(e["text"].get<std::string>());
+  return out;
+}
+
+bool Run::Ended() const { return !events.empty() && events.back()["event"] == "end"; }
+
+Run RunTrace(const std::string& report, const std::string& database, const Params& params, const Params& values) {
+  Run run;
+  host::RunRequest request;
+  request.report = report;
+  request.database = database;
+  request.params = params;
+  request.values = values;
+  request.format = host::RunFormat::Trace;
+  request.output = TempPath(".jsonl");
+  request.plugin_folder = PLUGIN_DIR;
+  // The events are read from a copy the observer writes, so a failed run
+  // (which leaves no output file) still shows what it did before failing.
+  char* buffer = nullptr;
+  size_t size = 0;
+  std::FILE* memory = open_memstream(&buffer, &size);
+  {
+    host::TraceWriter copy(memory);
+    request.observer = &copy;
+    run.result = host::RunReport(request);
+  }
+  std::fclose(memory);
+  std::string text(buffer, size);
+  std::free(buffer);
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start) run.events.push_back(json::parse(text.substr(start, end - start)));
+    start = end + 1;
+  }
+  run.output_written = fs::exists(request.output);
+  std::error_code ec;
+  fs::remove(request.output, ec);
+  return run;
+}
+
+host::RunResult RunDocument(const std::string& report, const std::string& database, const Params& params,
+                            host::RunFormat format, const std::string& output) {
+  host::RunRequest request;
+  request.report = report;
+  request.database = database;
+  request.params = params;
+  request.format = format;
+  request.output = output;
+  request.plugin_folder = PLUGIN_DIR;
+  return host::RunReport(request);
+}
+
+}  // namespace testing_support

@@ -1,0 +1,65 @@
+// The report harness: scratch databases made from the project's schema plus a
+// fixture, and runs of the real plug-ins through the real host, returning the
+// events a user's document is made of.
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "host/plugin/run.h"
+
+namespace testing_support {
+
+// A database file for one test: the schema, then the fixture script; deleted
+// when the object goes. The schema is built once per test program and copied.
+class ScratchDatabase {
+ public:
+  explicit ScratchDatabase(const std::string& fixture_sql = "", bool with_demo = false);
+  ~ScratchDatabase();
+  ScratchDatabase(const ScratchDatabase&) = delete;
+  ScratchDatabase& operator=(const ScratchDatabase&) = delete;
+  const std::string& path() const { return path_; }
+  // Runs more SQL on it (a fixture's variations).
+  void Run(const std::string& sql) const;
+
+ private:
+  std::string path_;
+};
+
+// The demo database, built once per test program.
+const std::string& DemoDatabase();
+
+struct Run {
+  host::RunResult result;
+  std::vector<nlohmann::json> events;
+  bool output_written = false;  // the -o file exists after the run
+
+  // The report's sections in print order (the host's page headers left out).
+  std::vector<int> Sections() const;
+  // Every section with its page, the host's included: "p1:1 p1:8 p1:9 …".
+  std::string Pages() const;
+  int PageCount() const;
+  // The text last published under key.
+  std::string Value(const std::string& key) const;
+  // The values current when each printing of section n happened, for the keys asked.
+  std::vector<std::map<std::string, std::string>> At(int section, const std::vector<std::string>& keys) const;
+  std::vector<std::string> Statements() const;
+  bool Ended() const;
+};
+
+using Params = std::vector<std::pair<std::string, std::string>>;
+
+Run RunTrace(const std::string& report, const std::string& database, const Params& params,
+             const Params& values = {});
+
+// Runs and renders to a file of the format; returns the result.
+host::RunResult RunDocument(const std::string& report, const std::string& database, const Params& params,
+                            host::RunFormat format, const std::string& output);
+
+std::string TempPath(const std::string& suffix);
+
+}  // namespace testing_support
