@@ -17,3 +17,13 @@ function(add_report_plugin name)
       COMMAND ${CMAKE_COMMAND} -E copy_if_different ${layout} $<TARGET_FILE_DIR:${name}>/${name}.toml)
   endif()
 endfunction()
+
+# add_report_test(NAME PLUGIN source...): a report's tests, run through the
+# real plug-in and host against scratch Firebird databases.
+function(add_report_test name plugin)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE test_support GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  add_dependencies(${name} ${plugin})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+endfunction()

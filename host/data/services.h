@@ -65,3 +65,23 @@ inline std::string CarregarLogoEmpresa(TnrwReport* report, MappedField& field) {
 }
 
 }  // namespace host
+
+namespace host {
+
+// The finally block of a report: destroys the data sets it names, in the order
+// given (the reverse of their opening), when the scope ends, on every path.
+class DestruirAoSair {
+ public:
+  template <class... P>
+  explicit DestruirAoSair(P&... datasets) : datasets_{&datasets...} {}
+  ~DestruirAoSair() {
+    for (TnClientDataSetPtr* d : datasets_) DestruirSQL(*d);
+  }
+  DestruirAoSair(const DestruirAoSair&) = delete;
+  DestruirAoSair& operator=(const DestruirAoSair&) = delete;
+
+ private:
+  std::vector<TnClientDataSetPtr*> datasets_;
+};
+
+}  // namespace host

@@ -144,7 +144,7 @@ struct LabelState {
 class Replay {
  public:
   Replay(const Layout& layout, const RenderOptions& options, Canvas& canvas, Survey survey)
-      : layout_(layout), options_(options), canvas_(canvas), survey_(std::move(survey)) {
+      : layout_(layout), canvas_(canvas), survey_(std::move(survey)) {
     zebra_.insert(options.zebra_sections.begin(), options.zebra_sections.end());
     change_.insert(options.colour_change_sections.begin(), options.colour_change_sections.end());
     auto issued = options.issued == std::chrono::system_clock::time_point{} ? std::chrono::system_clock::now()
@@ -338,7 +338,6 @@ class Replay {
   }
 
   const Layout& layout_;
-  const RenderOptions& options_;
   Canvas& canvas_;
   Survey survey_;
   std::unordered_set<int> zebra_, change_;

@@ -61,14 +61,14 @@ void ScratchDatabase::Run(const std::string& sql) const {
   connection->RunScript(sql, "fixture");
 }
 
-std::vector<int> Run::Sections() const {
+std::vector<int> ReportRun::Sections() const {
   std::vector<int> out;
   for (const auto& e : events)
     if (e["event"] == "section" && e["by"] == "report") out.push_back(e["number"].get<int>());
   return out;
 }
 
-std::string Run::Pages() const {
+std::string ReportRun::Pages() const {
   std::string out;
   for (const auto& e : events) {
     if (e["event"] != "section") continue;
@@ -78,21 +78,21 @@ std::string Run::Pages() const {
   return out;
 }
 
-int Run::PageCount() const {
+int ReportRun::PageCount() const {
   int pages = 0;
   for (const auto& e : events)
     if (e["event"] == "page") pages = e["number"].get<int>();
   return pages;
 }
 
-std::string Run::Value(const std::string& key) const {
+std::string ReportRun::Value(const std::string& key) const {
   std::string text;
   for (const auto& e : events)
     if (e["event"] == "value" && e["key"] == key) text = e["text"].get<std::string>();
   return text;
 }
 
-std::vector<std::map<std::string, std::string>> Run::At(int section, const std::vector<std::string>& keys) const {
+std::vector<std::map<std::string, std::string>> ReportRun::At(int section, const std::vector<std::string>& keys) const {
   std::map<std::string, std::string> current;
   std::vector<std::map<std::string, std::string>> out;
   for (const auto& e : events) {
@@ -106,24 +106,25 @@ std::vector<std::map<std::string, std::string>> Run::At(int section, const std::
   return out;
 }
 
-std::vector<std::string> Run::Statements() const {
+std::vector<std::string> ReportRun::Statements() const {
   std::vector<std::string> out;
   for (const auto& e : events)
     if (e["event"] == "sql") out.push_back(e["text"].get<std::string>());
   return out;
 }
 
-bool Run::Ended() const { return !events.empty() && events.back()["event"] == "end"; }
+bool ReportRun::Ended() const { return !events.empty() && events.back()["event"] == "end"; }
 
-Run RunTrace(const std::string& report, const std::string& database, const Params& params, const Params& values) {
-  Run run;
+ReportRun RunTrace(const std::string& report, const std::string& database, const Params& params, const Params& values,
+             host::RunFormat format) {
+  ReportRun run;
   host::RunRequest request;
   request.report = report;
   request.database = database;
   request.params = params;
   request.values = values;
-  request.format = host::RunFormat::Trace;
-  request.output = TempPath(".jsonl");
+  request.format = format;
+  request.output = TempPath(format == host::RunFormat::Trace ? ".jsonl" : ".out");
   request.plugin_folder = PLUGIN_DIR;
   // The events are read from a copy the observer writes, so a failed run
   // (which leaves no output file) still shows what it did before failing.

@@ -33,7 +33,7 @@ class ScratchDatabase {
 // The demo database, built once per test program.
 const std::string& DemoDatabase();
 
-struct Run {
+struct ReportRun {
   host::RunResult result;
   std::vector<nlohmann::json> events;
   bool output_written = false;  // the -o file exists after the run
@@ -53,8 +53,10 @@ struct Run {
 
 using Params = std::vector<std::pair<std::string, std::string>>;
 
-Run RunTrace(const std::string& report, const std::string& database, const Params& params,
-             const Params& values = {});
+// Runs the report and returns its events. With a document format the run
+// paginates by the layout (and renders to a temporary file, then removed).
+ReportRun RunTrace(const std::string& report, const std::string& database, const Params& params,
+             const Params& values = {}, host::RunFormat format = host::RunFormat::Trace);
 
 // Runs and renders to a file of the format; returns the result.
 host::RunResult RunDocument(const std::string& report, const std::string& database, const Params& params,
