@@ -220,11 +220,16 @@ ParsedStatement ParseNamedParameters(const std::string& sql) {
       std::string name = sql.substr(i + 1, j - i - 1);
       size_t index = out.names.size();
       for (size_t k = 0; k < out.names.size(); ++k)
-        if (strcasecmp(out.names[k].c_str(), name.c_str()) == 0) index = k;
+        if (out.names[k] != "?" && strcasecmp(out.names[k].c_str(), name.c_str()) == 0) index = k;
       if (index == out.names.size()) out.names.push_back(name);
       out.slots.push_back(index);
       out.sql += '?';
       i = j;
+    } else if (c == '?') {  // a positional parameter: always a value of its own
+      out.slots.push_back(out.names.size());
+      out.names.push_back("?");
+      out.sql += c;
+      ++i;
     } else {
       out.sql += c;
       ++i;
@@ -568,6 +573,9 @@ class PreparedImpl : public Connection::Prepared {
     }
   }
   void Execute(const std::vector<Variant>& values) override {
+    if (values.size() < ps_.names.size())
+      throw HostError("banco de dados " + database_ + ": o comando pede " + std::to_string(ps_.names.size()) +
+                      " valores e recebeu " + std::to_string(values.size()) + "\n  no comando: " + FirstLine(sql_));
     try {
       // The input message is rebuilt only when the kinds of the values change.
       std::vector<Variant::Kind> kinds;

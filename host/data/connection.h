@@ -24,7 +24,7 @@ class ColumnStore;
 
 // A statement with its ":name" parameters replaced by "?": the names of the
 // distinct parameters in order of first appearance, and for each "?" the index
-// of its distinct parameter.
+// of its distinct parameter. A "?" is a parameter of its own, named "?".
 struct ParsedStatement {
   std::string sql;
   std::vector<std::string> names;
