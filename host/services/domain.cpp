@@ -5,12 +5,13 @@
 //                                                    3 "3" inquilino, 4 "4" fiador
 //   Document status (low 7 bits) 1 Aberto  2 Parcial  3 Quitado  4 Negociado  5 Cancelado
 //   Installment kind             0 Entrada  1 Reforço  2 Parcela  3 Chaves
-//                                4 Intermediária  5 Avulsa  6 Financiamento
-//                                (reports print the first three letters: Ent Ref Par Cha Int Avu Fin)
-//   Sale kind                    0 Venda  1 Permuta  2 Cessão de direitos  3 Dação em pagamento
+//                                4 Avulsa  5 Resíduo  6 Financiamento
+//                                (reports print the first three letters: Ent Ref Par Cha Avu Res Fin)
+//   Sale kind                    0 Compra e Venda  1 Promessa de Compra e Venda  2 Cessão de Direitos  3 Permuta
 //   Marital property regime      0 comunhão parcial de bens  1 comunhão universal de bens
-//                                2 separação total de bens  3 separação obrigatória de bens
-//                                4 participação final nos aquestos
+//                                2 separação total de bens  3 participação final nos aquestos
+//                                4 separação obrigatória de bens
+//   (the codes are those the database stores: db/README.md)
 //   Modules                      '1' Cadastros  '2' Contabilidade  '3' Financeiro  '4' Locação
 //                                '5' Vendas  '6' Condomínio; the running one is '5'
 //   Phone mask                   (DD) NNNN-NNNN, (DD) NNNNN-NNNN, NNNN-NNNN, NNNNN-NNNN
@@ -37,12 +38,12 @@ std::string Lookup(const char* const (&table)[N], int code) {
 }
 
 const char* const kSituacaoDoc[] = {"", "Aberto", "Parcial", "Quitado", "Negociado", "Cancelado"};
-const char* const kTipoProcessoParcela[] = {"Entrada",       "Reforço", "Parcela",      "Chaves",
-                                            "Intermediária", "Avulsa",  "Financiamento"};
-const char* const kTipoVenda[] = {"Venda", "Permuta", "Cessão de direitos", "Dação em pagamento"};
+const char* const kTipoProcessoParcela[] = {"Entrada", "Reforço", "Parcela",      "Chaves",
+                                            "Avulsa",  "Resíduo", "Financiamento"};
+const char* const kTipoVenda[] = {"Compra e Venda", "Promessa de Compra e Venda", "Cessão de Direitos", "Permuta"};
 const char* const kRegimeUniao[] = {"comunhão parcial de bens", "comunhão universal de bens",
-                                    "separação total de bens", "separação obrigatória de bens",
-                                    "participação final nos aquestos"};
+                                    "separação total de bens", "participação final nos aquestos",
+                                    "separação obrigatória de bens"};
 const char* const kModulos[] = {"", "Cadastros", "Contabilidade", "Financeiro", "Locação", "Vendas", "Condomínio"};
 
 char g_modulo_atual = '5';

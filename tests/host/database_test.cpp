@@ -4,9 +4,11 @@
 
 #include <fstream>
 #include <regex>
+#include <filesystem>
 #include <sstream>
 
 #include "host/data/connection.h"
+#include "db/database.h"
 #include "host/data/services.h"
 #include "tests/support/harness.h"
 
@@ -71,6 +73,34 @@ TEST(Schema, PreparesTheStatementShapesOfTheReports) {
     SCOPED_TRACE(sql);
     EXPECT_NO_THROW(host::ExecutarSQL(sql));
   }
+}
+
+TEST(Generator, SameSeedSameDataAndEveryInstallmentHangsOnASale) {
+  std::string a = TempPath("-gen-a.fdb"), b = TempPath("-gen-b.fdb");
+  db::CreateScaledDatabase(a, 2, 42);
+  db::CreateScaledDatabase(b, 2, 42);
+  const char* fingerprint =
+      "select count(*) || ':' || sum(PR.VALOR) || ':' || sum(extract(day from PR.DATAVENCIMENTO)) || ':' || "
+      "(select count(*) from VENDAPARCELARECEBERBAIXA) || ':' || (select list(distinct NOME) from "
+      "(select first 5 NOME from PESSOAFINANCEIRO order by CODIGOPESSOAFIN desc)) from VENDAPARCELARECEBER PR";
+  const char* orphans =
+      "select count(*) from VENDAPARCELARECEBER PR where not exists (select 1 from VENDA V join VENDAIMOVEL VI "
+      "on VI.CODIGOESCRIT = V.CODIGOESCRIT and VI.CODIGOVENDA = V.CODIGOVENDA join VENDAPARCELARECEBERCAB PC "
+      "on PC.CODIGOESCRIT = V.CODIGOESCRIT and PC.CODIGOVENDA = V.CODIGOVENDA "
+      "where V.CODIGOESCRIT = PR.CODIGOESCRIT and V.CODIGOVENDA = PR.CODIGOVENDA)";
+  std::string prints[2];
+  int i = 0;
+  for (const std::string& path : {a, b}) {
+    auto connection = host::Connection::Open(path);
+    host::ScopedConnection scope(connection.get());
+    prints[i++] = host::ExecutarSQL(fingerprint)->Fields(0).AsString();
+    EXPECT_EQ(host::ExecutarSQL(orphans)->Fields(0).AsInteger(), 0);
+    EXPECT_GE(host::ExecutarSQL("select count(*) from VENDAPARCELARECEBER where CODIGOVENDA > 100000")->Fields(0).AsInteger(),
+              2000);
+  }
+  EXPECT_EQ(prints[0], prints[1]);
+  std::filesystem::remove(a);
+  std::filesystem::remove(b);
 }
 
 }  // namespace

@@ -176,7 +176,8 @@ TEST(Domain, CodesAndDescriptions) {
   EXPECT_FALSE(DescricaoTipoProcessoParcela(4).empty());
   EXPECT_FALSE(DescricaoTipoProcessoParcela(5).empty());
   EXPECT_EQ(DescricaoTipoProcessoParcela(7), "");
-  EXPECT_EQ(DescricaoTipoVenda(0), "Venda");
+  EXPECT_EQ(DescricaoTipoVenda(0), "Compra e Venda");
+  EXPECT_EQ(DescricaoTipoProcessoParcela(5), "Resíduo");
   EXPECT_EQ(DescricaoRegimeUniao(0), "comunhão parcial de bens");
   EXPECT_EQ(DescricaoRegimeUniao(-1), "");
 
