@@ -13,8 +13,12 @@ function(add_report_plugin name)
   target_link_options(${name} PRIVATE -Wl,--no-undefined -Wl,--version-script=${PROJECT_SOURCE_DIR}/frame/exports.map)
   set(layout ${CMAKE_CURRENT_SOURCE_DIR}/${name}.toml)
   if(EXISTS ${layout})
-    add_custom_command(TARGET ${name} POST_BUILD
-      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${layout} $<TARGET_FILE_DIR:${name}>/${name}.toml)
+    set(copied ${CMAKE_LIBRARY_OUTPUT_DIRECTORY}/${name}.toml)
+    add_custom_command(OUTPUT ${copied}
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${layout} ${copied}
+      DEPENDS ${layout})
+    add_custom_target(${name}_layout DEPENDS ${copied})
+    add_dependencies(${name} ${name}_layout)
   endif()
 endfunction()
 
