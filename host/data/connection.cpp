@@ -74,6 +74,49 @@ struct InputMessage {
   }
 };
 
+// Writes value v into slot j of an input message laid out by meta; a text's
+// slot must have been sized for it.
+void WriteInput(ThrowStatusWrapper* st, IMessageMetadata* meta, unsigned char* buf, unsigned j, const Variant& v) {
+  auto* null_flag = reinterpret_cast<short*>(buf + meta->getNullOffset(st, j));
+  unsigned char* p = buf + meta->getOffset(st, j);
+  *null_flag = 0;
+  switch (v.kind()) {
+    case Variant::Kind::Integer:
+    case Variant::Kind::Boolean: {
+      ISC_INT64 x = v.AsInt64();
+      memcpy(p, &x, sizeof x);
+      break;
+    }
+    case Variant::Kind::Float: {
+      double x = v.AsDouble();
+      memcpy(p, &x, sizeof x);
+      break;
+    }
+    case Variant::Kind::Date: {
+      double d = v.AsDouble();
+      double day = std::floor(d);
+      ISC_DATE date = static_cast<ISC_DATE>(day) + kFirebirdDayOffset;
+      if (d == day) {
+        memcpy(p, &date, sizeof date);
+      } else {
+        ISC_TIMESTAMP ts{date, static_cast<ISC_TIME>(std::llround((d - day) * 864000000.0))};
+        memcpy(p, &ts, sizeof ts);
+      }
+      break;
+    }
+    case Variant::Kind::Text: {
+      const std::string text = v.AsString();
+      auto len = static_cast<ISC_USHORT>(text.size());
+      memcpy(p, &len, sizeof len);
+      memcpy(p + sizeof len, text.data(), text.size());
+      break;
+    }
+    default:
+      *null_flag = -1;
+      break;
+  }
+}
+
 void BuildInput(ThrowStatusWrapper* st, IStatement* stmt, const ParsedStatement& ps,
                 const std::vector<Variant>& values, InputMessage& msg) {
   IMessageMetadata* in = stmt->getInputMetadata(st);
@@ -84,7 +127,6 @@ void BuildInput(ThrowStatusWrapper* st, IStatement* stmt, const ParsedStatement&
   }
   IMetadataBuilder* b = in->getBuilder(st);
   in->release();
-  std::vector<std::string> texts(count);
   for (unsigned j = 0; j < count; ++j) {
     const Variant& v = values[ps.slots[j]];
     switch (v.kind()) {
@@ -112,9 +154,8 @@ void BuildInput(ThrowStatusWrapper* st, IStatement* stmt, const ParsedStatement&
         break;
       }
       case Variant::Kind::Text:
-        texts[j] = v.AsString();
         b->setType(st, j, SQL_VARYING | 1);
-        b->setLength(st, j, static_cast<unsigned>(std::max<size_t>(texts[j].size(), 1)));
+        b->setLength(st, j, static_cast<unsigned>(std::max<size_t>(v.AsString().size(), 1)));
         b->setCharSet(st, j, 4 /* UTF8 */);
         b->setScale(st, j, 0);
         break;
@@ -125,49 +166,7 @@ void BuildInput(ThrowStatusWrapper* st, IStatement* stmt, const ParsedStatement&
   msg.meta = b->getMetadata(st);
   b->release();
   msg.buffer.assign(msg.meta->getMessageLength(st), 0);
-  unsigned char* buf = msg.buffer.data();
-  for (unsigned j = 0; j < count; ++j) {
-    const Variant& v = values[ps.slots[j]];
-    auto* null_flag = reinterpret_cast<short*>(buf + msg.meta->getNullOffset(st, j));
-    unsigned char* p = buf + msg.meta->getOffset(st, j);
-    *null_flag = 0;
-    switch (v.kind()) {
-      case Variant::Kind::Integer:
-      case Variant::Kind::Boolean: {
-        ISC_INT64 x = v.AsInt64();
-        memcpy(p, &x, sizeof x);
-        break;
-      }
-      case Variant::Kind::Float: {
-        double x = v.AsDouble();
-        memcpy(p, &x, sizeof x);
-        break;
-      }
-      case Variant::Kind::Date: {
-        double d = v.AsDouble();
-        double day = std::floor(d);
-        ISC_DATE date = static_cast<ISC_DATE>(day) + kFirebirdDayOffset;
-        if (d == day) {
-          memcpy(p, &date, sizeof date);
-        } else {
-          ISC_TIMESTAMP ts;
-          ts.timestamp_date = date;
-          ts.timestamp_time = static_cast<ISC_TIME>(std::llround((d - day) * 864000000.0));
-          memcpy(p, &ts, sizeof ts);
-        }
-        break;
-      }
-      case Variant::Kind::Text: {
-        auto len = static_cast<ISC_USHORT>(texts[j].size());
-        memcpy(p, &len, sizeof len);
-        memcpy(p + sizeof len, texts[j].data(), texts[j].size());
-        break;
-      }
-      default:
-        *null_flag = -1;
-        break;
-    }
-  }
+  for (unsigned j = 0; j < count; ++j) WriteInput(st, msg.meta, msg.buffer.data(), j, values[ps.slots[j]]);
 }
 
 // How a fetched column is decoded into the store.
@@ -599,40 +598,8 @@ class PreparedImpl : public Connection::Prepared {
 
  private:
   void RefillNumbers(const std::vector<Variant>& values) {
-    unsigned char* buf = input_->buffer.data();
-    for (unsigned j = 0; j < ps_.slots.size(); ++j) {
-      const Variant& v = values[ps_.slots[j]];
-      auto* null_flag = reinterpret_cast<short*>(buf + input_->meta->getNullOffset(st_, j));
-      unsigned char* p = buf + input_->meta->getOffset(st_, j);
-      *null_flag = 0;
-      switch (v.kind()) {
-        case Variant::Kind::Integer:
-        case Variant::Kind::Boolean: {
-          ISC_INT64 x = v.AsInt64();
-          memcpy(p, &x, sizeof x);
-          break;
-        }
-        case Variant::Kind::Float: {
-          double x = v.AsDouble();
-          memcpy(p, &x, sizeof x);
-          break;
-        }
-        case Variant::Kind::Date: {
-          double d = v.AsDouble();
-          double day = std::floor(d);
-          ISC_DATE date = static_cast<ISC_DATE>(day) + kFirebirdDayOffset;
-          if (d == day) {
-            memcpy(p, &date, sizeof date);
-          } else {
-            ISC_TIMESTAMP ts{date, static_cast<ISC_TIME>(std::llround((d - day) * 864000000.0))};
-            memcpy(p, &ts, sizeof ts);
-          }
-          break;
-        }
-        default:
-          *null_flag = -1;
-      }
-    }
+    for (unsigned j = 0; j < ps_.slots.size(); ++j)
+      WriteInput(st_, input_->meta, input_->buffer.data(), j, values[ps_.slots[j]]);
   }
 
   IAttachment* att_;
