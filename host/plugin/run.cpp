@@ -25,7 +25,10 @@ class LayoutPage : public PageModel {
   explicit LayoutPage(const Layout& layout) : layout_(layout) {}
   bool Unlimited() const override { return false; }
   double BodyHeight() const override { return layout_.BodyHeight(); }
-  double SectionHeight(int section) const override { return layout_.SectionHeight(section); }
+  // A layout without a page header (a document that draws its own) prints none.
+  double SectionHeight(int section) const override {
+    return section == 1 && !layout_.HasSection(1) ? 0 : layout_.SectionHeight(section);
+  }
 
  private:
   const Layout& layout_;
