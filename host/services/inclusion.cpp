@@ -6,6 +6,7 @@
 
 #include "host/runtime/convert.h"
 #include "host/runtime/exceptions.h"
+#include "host/services/nutil.h"
 
 namespace host {
 
@@ -95,14 +96,6 @@ Parsed Parse(const std::string& expression, const std::vector<int>& types) {
   return out;
 }
 
-std::string Quoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) {
-    out += c;
-    if (c == '\'') out += '\'';
-  }
-  return out + "'";
-}
 
 }  // namespace
 
@@ -113,7 +106,7 @@ std::string FilterInterval(const std::vector<std::string>& columns, const std::s
   if (columns.empty() || columns[0].empty()) throw Exception("Filtro de inclusão sem coluna.");
   const std::string& col = columns[0];
   auto literal = [&](const Item& it, bool high) {
-    if (parsed.text) return Quoted(high ? it.high_text : it.low_text);
+    if (parsed.text) return ValorParaSQL(Variant(high ? it.high_text : it.low_text), TFieldType::ftString);
     return std::to_string(high ? it.high : it.low);
   };
   std::string singles, ranges;
