@@ -2,7 +2,8 @@
 // (10 and 100 thousand bands, 55 to a page) replayed into PDF and HTML.
 // Counters: bands per second, and the process's peak resident memory after the
 // run; the peak staying put from 10k to 100k bands shows that pages are written
-// as they finish instead of piling up.
+// as they finish instead of piling up. Last, a real report's data phase and its
+// whole run to PDF, for the share of each.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -11,6 +12,8 @@
 #include <fstream>
 #include <map>
 
+#include "db/database.h"
+#include "host/plugin/run.h"
 #include "host/render/render.h"
 
 namespace {
@@ -84,6 +87,40 @@ void BM_RenderHtml(benchmark::State& state) { Render(state, host::OutputFormat::
 
 BENCHMARK(BM_RenderPdf)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderHtml)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The data phase beside the rendering: the installments receivable report on a
+// generated database (about 25 thousand installments, some 55 thousand bands),
+// once to a trace only and once through to a PDF.
+void ReportRun(benchmark::State& state, host::RunFormat format, const char* ext) {
+  static const std::string database = [] {
+    std::string path = (WorkDir() / "scaled.fdb").string();
+    db::CreateScaledDatabase(path, 25, 5);
+    return path;
+  }();
+  host::RunRequest request;
+  request.report = "RptInstallmentsDue";
+  request.database = database;
+  request.params = {{"pCodigoEscrit", "1"}, {"pDataFinal", "31/12/2027"}, {"pModelo", "1"}};
+  request.format = format;
+  request.output = (WorkDir() / (std::string("report.") + ext)).string();
+  int bands = 0;
+  for (auto _ : state) {
+    host::RunResult result = host::RunReport(request);
+    if (result.status != host::RunResult::Status::Done) state.SkipWithError(result.message.c_str());
+    bands = 0;
+    std::ifstream in(request.output);
+    if (format == host::RunFormat::Trace)
+      for (std::string line; std::getline(in, line);) bands += line.rfind(R"({"event":"section")", 0) == 0;
+  }
+  if (bands) state.counters["bands"] = bands;
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+void BM_ReportDataPhase(benchmark::State& state) { ReportRun(state, host::RunFormat::Trace, "jsonl"); }
+void BM_ReportToPdf(benchmark::State& state) { ReportRun(state, host::RunFormat::Pdf, "pdf"); }
+BENCHMARK(BM_ReportDataPhase)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportToPdf)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
