@@ -24,25 +24,34 @@ std::string TempPath(const std::string& suffix) {
 }
 
 namespace {
+// Databases made once per test program, removed when it exits.
+struct MadeOnce {
+  std::string path;
+  ~MadeOnce() {
+    std::error_code ec;
+    if (!path.empty()) fs::remove(path, ec);
+  }
+};
+
 const std::string& TemplateDatabase() {
   static std::once_flag once;
-  static std::string path;
+  static MadeOnce made;
   std::call_once(once, [] {
-    path = TempPath("-schema.fdb");
-    db::CreateDatabase(path);
+    made.path = TempPath("-schema.fdb");
+    db::CreateDatabase(made.path);
   });
-  return path;
+  return made.path;
 }
 }  // namespace
 
 const std::string& DemoDatabase() {
   static std::once_flag once;
-  static std::string path;
+  static MadeOnce made;
   std::call_once(once, [] {
-    path = TempPath("-demo.fdb");
-    db::CreateDemoDatabase(path);
+    made.path = TempPath("-demo.fdb");
+    db::CreateDemoDatabase(made.path);
   });
-  return path;
+  return made.path;
 }
 
 ScratchDatabase::ScratchDatabase(const std::string& fixture_sql, bool with_demo) {
