@@ -170,13 +170,14 @@ void BuildInput(ThrowStatusWrapper* st, IStatement* stmt, const ParsedStatement&
 }
 
 // How a fetched column is decoded into the store.
-enum class Decode { Int64, Double, Date, Time, Timestamp, Char, Varchar, Blob, Boolean, Null };
+enum class Decode { Int64, Scaled, Double, Date, Time, Timestamp, Char, Varchar, Blob, Boolean, Null };
 
 struct OutputColumn {
   Decode decode;
   unsigned offset;
   unsigned null_offset;
   unsigned length;
+  double divisor;  // of a scaled integer (NUMERIC, DECIMAL)
 };
 
 }  // namespace
@@ -374,11 +375,12 @@ void Connection::Query(const std::string& sql, const Variant& params, ColumnStor
             b->setType(st, i, SQL_INT64 | 1);
             b->setLength(st, i, sizeof(ISC_INT64));
           } else {
+            // Exact numerics arrive as scaled integers; the division rounds once, to the nearest double.
             defs[i].type = TFieldType::ftBCD;
-            decodes[i] = Decode::Double;
-            b->setType(st, i, SQL_DOUBLE | 1);
-            b->setLength(st, i, sizeof(double));
-            b->setScale(st, i, 0);
+            decodes[i] = Decode::Scaled;
+            b->setType(st, i, SQL_INT64 | 1);
+            b->setLength(st, i, sizeof(ISC_INT64));
+            b->setScale(st, i, scale);
           }
           break;
         case SQL_FLOAT:
@@ -432,7 +434,8 @@ void Connection::Query(const std::string& sql, const Variant& params, ColumnStor
     b->release();
     std::vector<OutputColumn> cols(count);
     for (unsigned i = 0; i < count; ++i)
-      cols[i] = {decodes[i], out_meta->getOffset(st, i), out_meta->getNullOffset(st, i), out_meta->getLength(st, i)};
+      cols[i] = {decodes[i], out_meta->getOffset(st, i), out_meta->getNullOffset(st, i), out_meta->getLength(st, i),
+                 std::pow(10.0, -out_meta->getScale(st, i))};
     std::vector<unsigned char> row(out_meta->getMessageLength(st));
 
     if (store.column_count() == 0) store.Define(std::move(defs));
@@ -460,6 +463,12 @@ void Connection::Query(const std::string& sql, const Variant& params, ColumnStor
             double v;
             memcpy(&v, p, sizeof v);
             c.AppendReal(v);
+            break;
+          }
+          case Decode::Scaled: {
+            ISC_INT64 v;
+            memcpy(&v, p, sizeof v);
+            c.AppendReal(static_cast<double>(v) / oc.divisor);
             break;
           }
           case Decode::Date: {
