@@ -36,7 +36,7 @@ Outcome Rpthost(const std::string& args) {
 
 TEST(Rpthost, ExitCodesAndMessages) {
   ScratchDatabase db;
-  std::string run = "run RptTestReport --format trace --db " + db.path() + " ";
+  std::string run = "--plugins " TEST_PLUGIN_DIR " run RptTestReport --format trace --db " + db.path() + " ";
   struct Case {
     const char* name;
     std::string args;
@@ -48,10 +48,11 @@ TEST(Rpthost, ExitCodesAndMessages) {
       {"report message", run + "-p pModo=erro", 1, "Falha de teste. Verifique!\n"},
       {"parameter message", run + "-p pModo=enparam", 1, "pDataFinal: Data final inválida, verifique!\n"},
       {"no report", "run", 2, ""},
+      {"no subcommand", "", 2, ""},
       {"parameter without =", run + "-p pModo", 2, "--param"},
       {"unknown format", run + "--format doc", 2, ""},
-      {"missing database", "run RptTestReport --format trace --db /nao/ha/banco.fdb", 3, "/nao/ha/banco.fdb"},
-      {"missing plug-in", "run RptNaoExiste --format trace --db " + db.path(), 3, "RptNaoExiste.so"},
+      {"missing database", "--plugins " TEST_PLUGIN_DIR " run RptTestReport --format trace --db /nao/ha/banco.fdb", 3, "/nao/ha/banco.fdb"},
+      {"missing plug-in", "--plugins " TEST_PLUGIN_DIR " run RptNaoExiste --format trace --db " + db.path(), 3, "RptNaoExiste.so"},
       {"bad SQL", run + "-p pModo=sqlruim", 3, "TABELA_QUE_NAO_EXISTE"},
   };
   for (const auto& c : cases) {
@@ -68,12 +69,12 @@ TEST(Rpthost, ExitCodesAndMessages) {
 
 TEST(Rpthost, HandsOverValuesBeforeTheRunAndListsVersions) {
   ScratchDatabase db;
-  Outcome o = Rpthost("run RptTestReport --format trace --db " + db.path() + " -p pModo=cabe --value pTitulo=Olá");
+  Outcome o = Rpthost("--plugins " TEST_PLUGIN_DIR " run RptTestReport --format trace --db " + db.path() + " -p pModo=cabe --value pTitulo=Olá");
   ASSERT_EQ(o.code, 0) << o.err;
   EXPECT_EQ(o.out.rfind(R"({"event":"value","key":"pTitulo","text":"Olá"})", 0), 0u) << o.out;
   EXPECT_NE(o.out.find(R"({"event":"end"})"), std::string::npos);
 
-  Outcome list = Rpthost("list");
+  Outcome list = Rpthost("--plugins " TEST_PLUGIN_DIR " list");
   EXPECT_EQ(list.code, 0);
   EXPECT_NE(list.out.find("RptTestReport"), std::string::npos);
   EXPECT_NE(list.out.find("[versao: 9.8.7.6]"), std::string::npos);
@@ -82,13 +83,13 @@ TEST(Rpthost, HandsOverValuesBeforeTheRunAndListsVersions) {
 TEST(Rpthost, DocumentIsWrittenOnlyWhenTheRunSucceeds) {
   ScratchDatabase db;
   std::string out = TempPath(".txt");
-  Outcome ok = Rpthost("run RptTestReport --format txt --db " + db.path() + " -p pModo=linhas -o " + out);
+  Outcome ok = Rpthost("--plugins " TEST_PLUGIN_DIR " run RptTestReport --format txt --db " + db.path() + " -p pModo=linhas -o " + out);
   ASSERT_EQ(ok.code, 0) << ok.err;
   std::ifstream in(out);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("linha 3"), std::string::npos) << text;
   std::remove(out.c_str());
-  Outcome failed = Rpthost("run RptTestReport --format txt --db " + db.path() + " -p pModo=erro -o " + out);
+  Outcome failed = Rpthost("--plugins " TEST_PLUGIN_DIR " run RptTestReport --format txt --db " + db.path() + " -p pModo=erro -o " + out);
   EXPECT_EQ(failed.code, 1);
   EXPECT_FALSE(std::ifstream(out).good());
 }

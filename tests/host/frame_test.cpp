@@ -12,7 +12,7 @@ namespace {
 
 using namespace testing_support;
 
-std::string PluginPath(const char* name) { return std::string(PLUGIN_DIR) + "/" + name + ".so"; }
+std::string PluginPath(const char* name) { return std::string(TEST_PLUGIN_DIR) + "/" + name + ".so"; }
 
 std::string MessageOf(const std::function<void()>& f) {
   try {
@@ -62,7 +62,7 @@ TEST(Frame, ClassDllAlwaysHandsTheSameClassAndCreatesNothing) {
   EXPECT_STREQ(first->name, "TRptTestReport");
   // Had ClassDll created instances, the next run would count more than its own.
   ScratchDatabase db;
-  ReportRun run = RunTrace("RptTestReport", db.path(), {{"pModo", "cabe"}});
+  ReportRun run = RunTrace(kTestReport, db.path(), {{"pModo", "cabe"}});
   EXPECT_EQ(run.Value("pInstancias"), "1");
 }
 
@@ -81,7 +81,7 @@ TEST(Frame, DerivedReportObjectIsAccepted) {
 
 TEST(Frame, FailingRunFreesItsInstanceAndTheNextStartsFresh) {
   ScratchDatabase db;
-  ReportRun failed = RunTrace("RptTestReport", db.path(), {{"pModo", "erro"}});
+  ReportRun failed = RunTrace(kTestReport, db.path(), {{"pModo", "erro"}});
   EXPECT_EQ(failed.result.ExitCode(), 1);
   EXPECT_EQ(failed.result.message, "Falha de teste. Verifique!");
   EXPECT_TRUE(failed.Sections().empty());
@@ -105,7 +105,7 @@ TEST(Frame, FailingRunFreesItsInstanceAndTheNextStartsFresh) {
 
 TEST(Frame, ParameterErrorNamesItsParameter) {
   ScratchDatabase db;
-  ReportRun run = RunTrace("RptTestReport", db.path(), {{"pModo", "enparam"}});
+  ReportRun run = RunTrace(kTestReport, db.path(), {{"pModo", "enparam"}});
   EXPECT_EQ(run.result.ExitCode(), 1);
   EXPECT_EQ(run.result.param, "pDataFinal");
   EXPECT_EQ(run.events.back()["param"], "pDataFinal");
@@ -116,7 +116,7 @@ TEST(Frame, HandlerRunsOnThePrintingInstance) {
   // The column headers (section 3) follow every page header: the handler
   // read the mode that ImprimirInterno set on the same instance.
   ScratchDatabase db;
-  ReportRun run = RunTrace("RptTestReport", db.path(), {{"pModo", "linhas"}, {"pQtd", "1"}, {"pCabecalho", "3"}});
+  ReportRun run = RunTrace(kTestReport, db.path(), {{"pModo", "linhas"}, {"pQtd", "1"}, {"pCabecalho", "3"}});
   EXPECT_EQ(run.Pages(), "p1:1 p1:3 p1:4 p1:2 p1:5");
 }
 

@@ -16,7 +16,7 @@ class Paging : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { db_ = new ScratchDatabase(); }
   static void TearDownTestSuite() { delete db_; }
-  ReportRun Paged(const Params& params) { return RunTrace("RptTestReport", db_->path(), params, {}, RunFormat::Text); }
+  ReportRun Paged(const Params& params) { return RunTrace(kTestReport, db_->path(), params, {}, RunFormat::Text); }
   static ScratchDatabase* db_;
 };
 ScratchDatabase* Paging::db_ = nullptr;
@@ -60,7 +60,7 @@ TEST_F(Paging, PageFitQuestionsAnswerFromTheSpaceLeft) {
   EXPECT_EQ(paged.Value("pCabe"), "sim");       // 30 + 10 of 80
   EXPECT_EQ(paged.Value("pCabeLista"), "sim");  // 40 + 30 of 80
   // In a trace every band fits and pages end only where the report ends them.
-  ReportRun traced = RunTrace("RptTestReport", db_->path(), {{"pModo", "linhas"}, {"pQtd", "30"}});
+  ReportRun traced = RunTrace(kTestReport, db_->path(), {{"pModo", "linhas"}, {"pQtd", "30"}});
   EXPECT_EQ(traced.PageCount(), 1);
 }
 
@@ -95,7 +95,7 @@ std::string PdfText(const std::string& pdf) {
 
 TEST_F(Paging, PdfPagesNumberThemselvesOfTheTotal) {
   std::string pdf = TempPath(".pdf");
-  host::RunResult r = RunDocument("RptTestReport", db_->path(), {{"pModo", "linhas"}, {"pQtd", "12"}},
+  host::RunResult r = RunDocument(kTestReport, db_->path(), {{"pModo", "linhas"}, {"pQtd", "12"}},
                                   RunFormat::Pdf, pdf);
   ASSERT_EQ(r.ExitCode(), 0) << r.message;
   EXPECT_EQ(r.pages, 3);
@@ -107,11 +107,11 @@ TEST_F(Paging, PdfPagesNumberThemselvesOfTheTotal) {
 
 TEST_F(Paging, FailedRunLeavesNoOutputFile) {
   std::string pdf = TempPath(".pdf");
-  host::RunResult r = RunDocument("RptTestReport", db_->path(), {{"pModo", "faltante"}}, RunFormat::Pdf, pdf);
+  host::RunResult r = RunDocument(kTestReport, db_->path(), {{"pModo", "faltante"}}, RunFormat::Pdf, pdf);
   EXPECT_EQ(r.ExitCode(), 3);
   EXPECT_NE(r.message.find("AUSENTE"), std::string::npos) << r.message;
   EXPECT_FALSE(std::ifstream(pdf).good());
-  r = RunDocument("RptTestReport", db_->path(), {{"pModo", "erro"}}, RunFormat::Html, pdf);
+  r = RunDocument(kTestReport, db_->path(), {{"pModo", "erro"}}, RunFormat::Html, pdf);
   EXPECT_EQ(r.ExitCode(), 1);
   EXPECT_FALSE(std::ifstream(pdf).good());
 }

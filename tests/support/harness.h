@@ -53,6 +53,9 @@ struct ReportRun {
 
 using Params = std::vector<std::pair<std::string, std::string>>;
 
+// The test suite's own plug-in (tests/plugins), by path.
+inline const std::string kTestReport = std::string(TEST_PLUGIN_DIR) + "/RptTestReport.so";
+
 // Runs the report and returns its events. With a document format the run
 // paginates by the layout (and renders to a temporary file, then removed).
 ReportRun RunTrace(const std::string& report, const std::string& database, const Params& params,
