@@ -118,14 +118,13 @@ std::string TRptCommissionsPayable::MontarSQL() const {
   return sql;
 }
 
-// Agents are sorted by name, then code, so that two agents of the same name
-// stay two groups. Sale and installment come last so that the owner lines
-// of one installment stay together: the installment is counted on its first
-// line only.
+// Grouped by agent, agents are sorted by name, then code, so that two agents
+// of the same name stay two groups. Sale and installment come last so that the
+// owner lines of one installment stay together: the installment is counted on
+// its first line only.
 void TRptCommissionsPayable::DefinirOrdenacao() {
   if (FTipoQuebra == kPorVencimento)
-    FCdsComissaoPagar->SetIndexFieldNames(
-        "CODIGOESCRIT;DATAVENCIMENTO;NOMEAng;CODIGOPESSOAFINAng;CODIGOVENDA;CODIGOCOMISSAOPAG");
+    FCdsComissaoPagar->SetIndexFieldNames("CODIGOESCRIT;DATAVENCIMENTO;NOMEAng;CODIGOVENDA;CODIGOCOMISSAOPAG");
   else if (FTipoQuebra == kPorAngariador)
     FCdsComissaoPagar->SetIndexFieldNames(
         "CODIGOESCRIT;NOMEAng;CODIGOPESSOAFINAng;DATAVENCIMENTO;CODIGOVENDA;CODIGOCOMISSAOPAG");

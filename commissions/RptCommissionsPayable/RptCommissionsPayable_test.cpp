@@ -266,15 +266,21 @@ TEST(RptCommissionsPayable, AZeroSumGroupClosesWithItsSubtotal) {
   EXPECT_EQ(run.Sections(), (std::vector<int>{10, 15, 11, 12, 12, 13, 11, 12, 13, 16, 15, 11, 12, 13, 16, 17}));
 }
 
-// Agents 50 and 52 share a name: each keeps one group, in code order.
+// Agents 50 and 52 share a name: grouped by agent each keeps one group, in
+// code order; grouped by due date a day lists them by name, then sale.
 TEST(RptCommissionsPayable, AgentsOfTheSameNameStayApart) {
   ScratchDatabase db(std::string(kBase) + Comissao(1, 2, 1, 50, "55", 1, "2026-01-10", "10.00") +
                      Comissao(1, 2, 2, 52, "55", 1, "2026-01-15", "20.00") +
-                     Comissao(1, 2, 3, 50, "55", 1, "2026-01-20", "30.00"));
+                     Comissao(1, 2, 3, 50, "55", 1, "2026-01-20", "30.00") +
+                     Comissao(1, 1, 1, 52, "55", 1, "2026-01-20", "40.00"));
   ReportRun run = RunTrace("RptCommissionsPayable", db.path(), Parametros("1"));
   ASSERT_EQ(run.result.status, host::RunResult::Status::Done) << run.result.message;
   EXPECT_EQ(ValoresDe(run, 14, "pCodigoAngariador"), (std::vector<std::string>{"0050", "0052"}));
-  EXPECT_EQ(TotaisDe(run, 16), (Totais{{"40,00", "40,00"}, {"20,00", "20,00"}}));
+  EXPECT_EQ(TotaisDe(run, 16), (Totais{{"40,00", "40,00"}, {"60,00", "60,00"}}));
+
+  ReportRun por_data = RunTrace("RptCommissionsPayable", db.path(), Parametros("0"));
+  ASSERT_EQ(por_data.result.status, host::RunResult::Status::Done) << por_data.result.message;
+  EXPECT_EQ(ValoresDe(por_data, 11, "pCodigoAngariador"), (std::vector<std::string>{"0050", "0052", "0052", "0050"}));
 }
 
 TEST(RptCommissionsPayable, FiltersByCompanyAgentAndBroker) {

@@ -239,7 +239,6 @@ void TRptSalesByPeriod::ImprimirAnaliticoSintetico() {
 
   FVendasComMoedaSemCotacao.clear();
   FTipoImprimindo = FParTipoRelatorio == "2" ? 2 : 1;
-  const int total = FCdsVenda->RecordCount();
   FCdsVenda->First();
   while (!FCdsVenda->Eof()) {
     const std::string quebra = Venda().QUEBRA.AsString();
@@ -284,7 +283,6 @@ void TRptSalesByPeriod::ImprimirAnaliticoSintetico() {
     tipos_ant = Venda().TIPOSPARCELA.AsString();
     escrit_ant = escrit;
     primeira = false;
-    Report->CSLShowProgress(FCdsVenda->RecNo(), total);
     FCdsVenda->Next();
   }
 
@@ -505,14 +503,12 @@ void TRptSalesByPeriod::ImprimirCompradores() {
   int escrit_ant = 0;
   int venda_ant = 0;
   bool primeira = true;
-  const int total = FCdsVenda->RecordCount();
   for (FCdsVenda->First(); !FCdsVenda->Eof(); FCdsVenda->Next()) {
     const int escrit = FCdsVenda->FieldByName("CODIGOESCRIT").AsInteger();
     const int venda = Venda().CODIGOVENDA.AsInteger();
     const std::string quebra = Venda().QUEBRA.AsString();
     const bool mudou_empresa = MudouEmpresa(escrit_ant, escrit, FQuebraEmpresa);
     const bool novo_grupo = primeira || quebra != quebra_ant || mudou_empresa;
-    Report->CSLShowProgress(FCdsVenda->RecNo(), total);
     // The query yields a row per development of the sale: list it once per group.
     if (!novo_grupo && escrit == escrit_ant && venda == venda_ant) continue;
     if (novo_grupo) ImprimirTotalQuebraCompradores();

@@ -143,6 +143,8 @@ TEST(RptSalesByPeriod, EachFormWithEachOrdering) {
     EXPECT_EQ(Coluna(run, secao_total, chave_total), c.qtdes);
     EXPECT_EQ(run.Value("pNomeEmpresa"), "Imobiliária Alfa Ltda");
     EXPECT_EQ(run.Value("pInscrFederalEmpresa"), "11.111.111/0001-11");
+    // This report shows no progress.
+    EXPECT_EQ(std::count_if(run.events.begin(), run.events.end(), [](auto& e) { return e["event"] == "progress"; }), 0);
   }
 }
 
