@@ -196,13 +196,13 @@ std::string TRptInstallmentReceipt::MontarSQL() {
     where +=
         " AND EXISTS (SELECT 1 FROM VENDAIMOVEL VI WHERE VI.CODIGOESCRIT=V.CODIGOESCRIT "
         "AND VI.CODIGOVENDA=V.CODIGOVENDA AND ";
-    where += FilterInterval({"VI.CODIGOIMOVEL"}, FParCodigoImovelIncl, {itInteger}, false, 0, 0);
+    where += FilterInterval({"VI.CODIGOIMOVEL"}, FParCodigoImovelIncl, {itInteger}, false, 0);
     where += " ) ";
   }
   if (!FParCodigoPessoaPagamentoIncl.empty())
-    where += FilterInterval({"VC.CODIGOPESSOAFIN"}, FParCodigoPessoaPagamentoIncl, {itInteger}, true, 0, 0);
+    where += FilterInterval({"VC.CODIGOPESSOAFIN"}, FParCodigoPessoaPagamentoIncl, {itInteger}, true, 0);
   if (!FParNumeroReciboIncl.empty())
-    where += FilterInterval({"RB.NUMERORECIBO"}, FParNumeroReciboIncl, {itInteger}, true, 0, 0);
+    where += FilterInterval({"RB.NUMERORECIBO"}, FParNumeroReciboIncl, {itInteger}, true, 0);
 
   std::string order = FParOrdenar == ordRecibo
                           ? " ORDER BY NUMERORECIBO, CODIGOVENDA, CODIGOPARCELA "

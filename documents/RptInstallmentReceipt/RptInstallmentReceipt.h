@@ -44,7 +44,9 @@
 
 namespace rpt_installment_receipt {
 
-enum TnOrdenacao { ordRecibo = 0, ordPessoaPagamento = 1 };
+// The ordering as the user typed it: any ordinal other than ordRecibo orders
+// by payer, so the type must hold every integer.
+enum TnOrdenacao : int { ordRecibo = 0, ordPessoaPagamento = 1 };
 
 // One settlement of an installment under a receipt number.
 struct TnMapperRel : host::MapperBase {

@@ -289,6 +289,9 @@ TEST(RptInstallmentReceipt, FiltersAndOrderingPickTheReceipts) {
       {{}, {"500", "501", "400"}, 1 + 6 + 2},
       {{{"pOrdenar", "0"}}, {"400", "500", "501"}, 9},
       {{{"pOrdenar", "x"}}, {"500", "501", "400"}, 9},
+      // Any ordinal but 0 orders by payer.
+      {{{"pOrdenar", "5"}}, {"500", "501", "400"}, 9},
+      {{{"pOrdenar", "-1"}}, {"500", "501", "400"}, 9},
       {{{"pCompet", "15/04/2025"}}, {"501"}, 6},
       {{{"pCompet", "01/05/2025"}}, {"501"}, 6},
       {{{"pCompet", "31/07/2025"}}, {"400"}, 2},
