@@ -58,13 +58,6 @@ std::string FirstLine(const std::string& sql) {
   throw HostError(msg);
 }
 
-bool IsDdl(const std::string& statement) {
-  static const char* kWords[] = {"CREATE", "ALTER", "DROP", "RECREATE", "DECLARE", "COMMENT", "GRANT", "REVOKE", "SET GENERATOR"};
-  for (const char* w : kWords)
-    if (strncasecmp(statement.c_str(), w, strlen(w)) == 0) return true;
-  return false;
-}
-
 // One input message built from the values a statement's "?" marks take.
 struct InputMessage {
   IMessageMetadata* meta = nullptr;
@@ -181,62 +174,6 @@ struct OutputColumn {
 };
 
 }  // namespace
-
-ParsedStatement ParseNamedParameters(const std::string& sql) {
-  ParsedStatement out;
-  out.sql.reserve(sql.size());
-  size_t i = 0, n = sql.size();
-  auto ident = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; };
-  while (i < n) {
-    char c = sql[i];
-    if (c == '\'' || c == '"') {  // quoted text or identifier, quotes doubled inside
-      size_t j = i + 1;
-      while (j < n) {
-        if (sql[j] == c) {
-          if (j + 1 < n && sql[j + 1] == c) {
-            j += 2;
-            continue;
-          }
-          break;
-        }
-        ++j;
-      }
-      out.sql.append(sql, i, std::min(j + 1, n) - i);
-      i = j + 1;
-    } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
-      size_t j = sql.find('\n', i);
-      if (j == std::string::npos) j = n;
-      out.sql.append(sql, i, j - i);
-      i = j;
-    } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
-      size_t j = sql.find("*/", i + 2);
-      j = (j == std::string::npos) ? n : j + 2;
-      out.sql.append(sql, i, j - i);
-      i = j;
-    } else if (c == ':' && i + 1 < n && (std::isalpha(static_cast<unsigned char>(sql[i + 1])) || sql[i + 1] == '_') &&
-               (i == 0 || !ident(sql[i - 1]))) {
-      size_t j = i + 1;
-      while (j < n && ident(sql[j])) ++j;
-      std::string name = sql.substr(i + 1, j - i - 1);
-      size_t index = out.names.size();
-      for (size_t k = 0; k < out.names.size(); ++k)
-        if (out.names[k] != "?" && strcasecmp(out.names[k].c_str(), name.c_str()) == 0) index = k;
-      if (index == out.names.size()) out.names.push_back(name);
-      out.slots.push_back(index);
-      out.sql += '?';
-      i = j;
-    } else if (c == '?') {  // a positional parameter: always a value of its own
-      out.slots.push_back(out.names.size());
-      out.names.push_back("?");
-      out.sql += c;
-      ++i;
-    } else {
-      out.sql += c;
-      ++i;
-    }
-  }
-  return out;
-}
 
 struct Connection::Impl {
   IAttachment* attachment = nullptr;
@@ -638,87 +575,14 @@ void Connection::Commit() {
   }
 }
 
-void Connection::RunScript(const std::string& text, const std::string& script_name) {
-  std::string term = ";";
-  std::string current;
-  size_t line = 1, statement_line = 1;
-  bool in_statement = false;
-  auto finish = [&](std::string statement) {
-    size_t a = statement.find_first_not_of(" \t\r\n");
-    if (a == std::string::npos) return;
-    size_t z = statement.find_last_not_of(" \t\r\n");
-    statement = statement.substr(a, z - a + 1);
-    if (strncasecmp(statement.c_str(), "SET TERM", 8) == 0) {
-      std::string t = statement.substr(8);
-      size_t s = t.find_first_not_of(" \t\r\n");
-      term = t.substr(s, t.find_last_not_of(" \t\r\n") - s + 1);
-      return;
-    }
-    if (strcasecmp(statement.c_str(), "COMMIT") == 0 || strcasecmp(statement.c_str(), "COMMIT WORK") == 0) {
-      Commit();
-      return;
-    }
-    try {
-      // Statements of a script run as written: ":name" inside a procedure body is a variable.
-      ThrowStatusWrapper* st = impl_->status.get();
-      try {
-        impl_->attachment->execute(st, impl_->transaction, 0, statement.c_str(), 3, nullptr, nullptr, nullptr, nullptr);
-      } catch (const FbException& e) {
-        throw HostError("banco de dados " + database_ + ": " + FormatStatus(e.getStatus()) +
-                        "\n  no comando: " + FirstLine(statement));
-      }
-      if (IsDdl(statement)) Commit();
-    } catch (const HostError& e) {
-      throw HostError("script " + script_name + ", linha " + std::to_string(statement_line) + ": " + e.what());
-    }
-  };
-  size_t i = 0, n = text.size();
-  while (i < n) {
-    char c = text[i];
-    if (!in_statement && !std::isspace(static_cast<unsigned char>(c))) {
-      in_statement = true;
-      statement_line = line;
-    }
-    if (c == '\n') ++line;
-    if (c == '\'' || c == '"') {
-      size_t j = i + 1;
-      while (j < n && !(text[j] == c && (j + 1 >= n || text[j + 1] != c))) {
-        if (text[j] == c) ++j;  // doubled quote
-        if (text[j] == '\n') ++line;
-        ++j;
-      }
-      current.append(text, i, std::min(j + 1, n) - i);
-      i = j + 1;
-      continue;
-    }
-    if (c == '-' && i + 1 < n && text[i + 1] == '-') {
-      size_t j = text.find('\n', i);
-      if (j == std::string::npos) j = n;
-      if (current.find_first_not_of(" \t\r\n") == std::string::npos) in_statement = false;
-      i = j;
-      continue;
-    }
-    if (c == '/' && i + 1 < n && text[i + 1] == '*') {
-      size_t j = text.find("*/", i + 2);
-      j = (j == std::string::npos) ? n : j + 2;
-      for (size_t k = i; k < j; ++k)
-        if (text[k] == '\n') ++line;
-      if (current.find_first_not_of(" \t\r\n") == std::string::npos) in_statement = false;
-      i = j;
-      continue;
-    }
-    if (text.compare(i, term.size(), term) == 0) {
-      finish(current);
-      current.clear();
-      in_statement = false;
-      i += term.size();
-      continue;
-    }
-    current += c;
-    ++i;
+void Connection::ExecuteAsWritten(const std::string& statement) {
+  ThrowStatusWrapper* st = impl_->status.get();
+  try {
+    impl_->attachment->execute(st, impl_->transaction, 0, statement.c_str(), 3, nullptr, nullptr, nullptr, nullptr);
+  } catch (const FbException& e) {
+    throw HostError("banco de dados " + database_ + ": " + FormatStatus(e.getStatus()) + "\n  no comando: " +
+                    FirstLine(statement));
   }
-  finish(current);
-  Commit();
 }
 
 }  // namespace host

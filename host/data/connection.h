@@ -77,6 +77,8 @@ class Connection {
 
  private:
   struct Impl;
+  // Runs a statement as written, with no parameters (":name" in a procedure body is a variable).
+  void ExecuteAsWritten(const std::string& statement);
   Connection(std::string database, std::unique_ptr<Impl> impl);
   std::string database_;
   std::unique_ptr<Impl> impl_;
