@@ -1,6 +1,6 @@
 // The generator for scale: the demo database plus, in office 1, sales with
 // their properties, owners, buyers, plans and installments (about 24 a sale),
-// settlements of the installments already due, and commissions. Everything
+// settlements of the installments already due. Everything
 // comes from a pseudo-random sequence seeded by the caller, through prepared
 // statements, committed every few thousand sales.
 #include <random>
