@@ -81,6 +81,11 @@ TEST_F(Paging, LayoutObjectsChangeByNameAndUnknownNamesFail) {
   EXPECT_EQ(bad.result.ExitCode(), 3);
   EXPECT_NE(bad.result.message.find("RptTestReport.toml"), std::string::npos) << bad.result.message;
   EXPECT_NE(bad.result.message.find("NaoExiste"), std::string::npos) << bad.result.message;
+
+  ReportRun section = Paged({{"pModo", "secaoruim"}});
+  EXPECT_EQ(section.result.ExitCode(), 3);
+  EXPECT_NE(section.result.message.find("RptTestReport.toml"), std::string::npos) << section.result.message;
+  EXPECT_NE(section.result.message.find("99"), std::string::npos) << section.result.message;
 }
 
 std::string PdfText(const std::string& pdf) {

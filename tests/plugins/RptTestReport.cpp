@@ -6,7 +6,7 @@
 //   "objetos"  changes a label, a shape and an image of the layout
 //   "cabe"     publishes the page-fit answers, then prints
 //   "fimvazio" page ends before anything is printed and twice in a row
-//   "nomeruim" asks for a label the layout lacks
+//   "nomeruim" asks for a label the layout lacks; "secaoruim" prints a section it lacks
 //   "faltante" reads a column its query lacks;  "sqlruim" runs invalid SQL
 #include <atomic>
 
@@ -61,6 +61,10 @@ class TRptTestReport : public TnrwBaseDll {
       Report->ShapeByName("Linha1").SetVisible(false);
       Report->ImageByName("Logo").SetImage(std::string("\x89PNG", 4));
       RepPrintSection(2);
+      return;
+    }
+    if (FModo == "secaoruim") {
+      RepPrintSection(99);
       return;
     }
     if (FModo == "nomeruim") {
