@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <sstream>
 
@@ -308,18 +306,11 @@ TEST(RptCommissionsPayable, FiltersByCompanyAgentAndBroker) {
 
 TEST(RptCommissionsPayable, RendersThroughItsLayout) {
   ScratchDatabase db(Listagem());
-  const std::string pdf = TempPath(".pdf"), txt = TempPath(".txt");
-  host::RunResult result = RunDocument("RptCommissionsPayable", db.path(), Parametros("1", {{"pCodigoEscrit", "1"}}),
-                                       host::RunFormat::Pdf, pdf);
-  ASSERT_EQ(result.status, host::RunResult::Status::Done) << result.message;
-  ASSERT_EQ(std::system(("pdftotext -layout " + pdf + " " + txt).c_str()), 0);
-  std::ifstream in(txt);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  PdfRun pdf = RunPdfText("RptCommissionsPayable", db.path(), Parametros("1", {{"pCodigoEscrit", "1"}}));
+  ASSERT_EQ(pdf.result.status, host::RunResult::Status::Done) << pdf.result.message;
   for (const char* esperado : {"Imobiliária Um Ltda", "Comissões a Pagar Entre 01/01/2026 a 31/12/2026",
                                "Bruno Captador", "Saldo a pagar", "2.100,00"})
-    EXPECT_NE(text.find(esperado), std::string::npos) << esperado;
-  std::remove(pdf.c_str());
-  std::remove(txt.c_str());
+    EXPECT_NE(pdf.text.find(esperado), std::string::npos) << esperado;
 }
 
 }  // namespace

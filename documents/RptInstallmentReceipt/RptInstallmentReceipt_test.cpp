@@ -1,9 +1,6 @@
 // The installment receipt, run through the host on small databases.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "tests/support/harness.h"
@@ -323,16 +320,9 @@ TEST(RptInstallmentReceipt, FiltersAndOrderingPickTheReceipts) {
 
 // The whole document through the layout: the receipt an office signs.
 TEST(RptInstallmentReceipt, RendersThroughItsLayout) {
-  std::string pdf = TempPath(".pdf");
-  host::RunResult result = RunDocument("RptInstallmentReceipt", Base().path(),
-                                       {{"pCodigoEscrit", "1"}, {"pQtdeCopias", "2"}}, host::RunFormat::Pdf, pdf);
-  ASSERT_EQ(result.ExitCode(), 0) << result.message;
-  std::string txt = pdf + ".txt";
-  ASSERT_EQ(std::system(("pdftotext -layout " + pdf + " " + txt).c_str()), 0);
-  std::ifstream in(txt);
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string all = text.str();
+  PdfRun pdf = RunPdfText("RptInstallmentReceipt", Base().path(), {{"pCodigoEscrit", "1"}, {"pQtdeCopias", "2"}});
+  ASSERT_EQ(pdf.result.ExitCode(), 0) << pdf.result.message;
+  const std::string& all = pdf.text;
   for (const char* expected : {"Recibo nº", "1.982,00", "Diversos", "Parcela 02/24 Desconto", "-50,00",
                                "Obs.: Sinal pago em cheque", "Imobiliária Horizonte Ltda", "CT-2025/01"})
     EXPECT_NE(all.find(expected), std::string::npos) << expected;
@@ -340,8 +330,6 @@ TEST(RptInstallmentReceipt, RendersThroughItsLayout) {
   size_t pages = 0;
   for (char ch : all) pages += (ch == '\f');
   EXPECT_EQ(pages, 6u);
-  std::filesystem::remove(pdf);
-  std::filesystem::remove(txt);
 }
 
 }  // namespace

@@ -1,10 +1,6 @@
 // Installments receivable: runs of the real plug-in on small databases, and
 // the parameter-form rules on the report class itself.
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -325,22 +321,13 @@ TEST(RptInstallmentsDue, OtherGroupingKeepsQueryOrderWithOneTotal) {
 // ---- the document ----
 
 TEST(RptInstallmentsDue, DemoDocumentShowsOfficeTitleAndTotals) {
-  std::string pdf = TempPath(".pdf");
-  host::RunResult result = RunDocument(kRelatorio, DemoDatabase(),
-                                       {{"pCodigoEscrit", "1"}, {"pDataFinal", "31/12/2026"}, {"pModelo", "1"}},
-                                       host::RunFormat::Pdf, pdf);
-  ASSERT_EQ(result.status, host::RunResult::Status::Done) << result.message;
-  std::string txt = pdf + ".txt";
-  ASSERT_EQ(std::system(("pdftotext -layout '" + pdf + "' '" + txt + "'").c_str()), 0);
-  std::ifstream in(txt);
-  std::stringstream texto;
-  texto << in.rdbuf();
-  EXPECT_NE(texto.str().find("Imobiliária Horizonte Ltda"), std::string::npos);
-  EXPECT_NE(texto.str().find("Parcelas a Receber Até 31/12/2026 - Modelo Analítico"), std::string::npos);
-  EXPECT_NE(texto.str().find("Total geral"), std::string::npos);
-  EXPECT_NE(texto.str().find("Dólares"), std::string::npos);
-  std::remove(pdf.c_str());
-  std::remove(txt.c_str());
+  PdfRun pdf = RunPdfText(kRelatorio, DemoDatabase(),
+                          {{"pCodigoEscrit", "1"}, {"pDataFinal", "31/12/2026"}, {"pModelo", "1"}});
+  ASSERT_EQ(pdf.result.status, host::RunResult::Status::Done) << pdf.result.message;
+  EXPECT_NE(pdf.text.find("Imobiliária Horizonte Ltda"), std::string::npos);
+  EXPECT_NE(pdf.text.find("Parcelas a Receber Até 31/12/2026 - Modelo Analítico"), std::string::npos);
+  EXPECT_NE(pdf.text.find("Total geral"), std::string::npos);
+  EXPECT_NE(pdf.text.find("Dólares"), std::string::npos);
 }
 
 // ---- parameter form ----

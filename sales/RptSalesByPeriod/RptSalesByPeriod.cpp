@@ -567,12 +567,7 @@ void TRptSalesByPeriod::ImprimirDescricaoQuebra() {
 void TRptSalesByPeriod::ImprimirTotalQuebraCompradores() {
   if (FTotalQuebraQtde == 0 && FTotalQuebraVenda == 0 && FTotalQuebraComissao == 0) return;
   if (FOrdenar == 2) return;
-  Publicar("R2", "");
-  Publicar("R5", "Quantidade: " + ValorParaSQL(Variant(FTotalQuebraQtde), TFieldType::ftInteger));
-  Publicar("R1", "Totais:");
-  Publicar("R3", Valor(FTotalQuebraVenda));
-  Publicar("R4", Valor(FTotalQuebraComissao));
-  Secao(18);
+  PublicarTotaisCompradores("Totais:", FTotalQuebraQtde, FTotalQuebraVenda, FTotalQuebraComissao);
   Secao(11);
   FTotalQuebraQtde = 0;
   FTotalQuebraVenda = 0;
@@ -581,11 +576,17 @@ void TRptSalesByPeriod::ImprimirTotalQuebraCompradores() {
 
 void TRptSalesByPeriod::ImprimirTotalGeralCompradores() {
   if (FTotalGeralQtde == 0 && FTotalGeralVenda == 0 && FTotalGeralComissao == 0) return;
+  PublicarTotaisCompradores("Total Geral:", FTotalGeralQtde, FTotalGeralVenda, FTotalGeralComissao);
+}
+
+// The buyers listing's total line (18): a group's or the grand total.
+void TRptSalesByPeriod::PublicarTotaisCompradores(const std::string& rotulo, int quantidade, double venda,
+                                                  double comissao) {
   Publicar("R2", "");
-  Publicar("R5", "Quantidade: " + ValorParaSQL(Variant(FTotalGeralQtde), TFieldType::ftInteger));
-  Publicar("R1", "Total Geral:");
-  Publicar("R3", Valor(FTotalGeralVenda));
-  Publicar("R4", Valor(FTotalGeralComissao));
+  Publicar("R5", "Quantidade: " + ValorParaSQL(Variant(quantidade), TFieldType::ftInteger));
+  Publicar("R1", rotulo);
+  Publicar("R3", Valor(venda));
+  Publicar("R4", Valor(comissao));
   Secao(18);
 }
 

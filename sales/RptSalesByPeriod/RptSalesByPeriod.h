@@ -129,6 +129,7 @@ class TRptSalesByPeriod : public host::TnrwBaseDll {
   void ImprimirDescricaoQuebra();
   void ImprimirTotalQuebraCompradores();
   void ImprimirTotalGeralCompradores();
+  void PublicarTotaisCompradores(const std::string& rotulo, int quantidade, double venda, double comissao);
   void Publicar(const std::string& key, const std::string& text);
   void Secao(int section);
   TMapperRel& Venda() { return *FMapVenda; }

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #include "tests/support/harness.h"
@@ -409,19 +408,11 @@ TEST(RptSalesByPeriod, EmptyResultPrintsNothing) {
 
 TEST(RptSalesByPeriod, RendersThroughItsLayout) {
   ScratchDatabase db(TresVendas());
-  const std::string pdf = TempPath(".pdf");
-  auto result = RunDocument("RptSalesByPeriod", db.path(), Parametros("2", "0"), host::RunFormat::Pdf, pdf);
-  ASSERT_EQ(result.ExitCode(), 0) << result.message;
-  const std::string txt = TempPath(".txt");
-  ASSERT_EQ(std::system(("pdftotext -layout " + pdf + " " + txt).c_str()), 0);
-  std::ifstream in(txt);
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_NE(text.str().find("Imobiliária Alfa Ltda"), std::string::npos);
-  EXPECT_NE(text.str().find("Bruno Comprador"), std::string::npos);
-  EXPECT_NE(text.str().find("600.000,00"), std::string::npos);
-  std::remove(pdf.c_str());
-  std::remove(txt.c_str());
+  PdfRun pdf = RunPdfText("RptSalesByPeriod", db.path(), Parametros("2", "0"));
+  ASSERT_EQ(pdf.result.ExitCode(), 0) << pdf.result.message;
+  EXPECT_NE(pdf.text.find("Imobiliária Alfa Ltda"), std::string::npos);
+  EXPECT_NE(pdf.text.find("Bruno Comprador"), std::string::npos);
+  EXPECT_NE(pdf.text.find("600.000,00"), std::string::npos);
 }
 
 }  // namespace

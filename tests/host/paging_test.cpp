@@ -2,7 +2,6 @@
 // (body 80 mm: page header 20, column headers 10, every other band 10).
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 
 #include "tests/support/harness.h"
@@ -88,26 +87,12 @@ TEST_F(Paging, LayoutObjectsChangeByNameAndUnknownNamesFail) {
   EXPECT_NE(section.result.message.find("99"), std::string::npos) << section.result.message;
 }
 
-std::string PdfText(const std::string& pdf) {
-  std::string txt = pdf + ".txt";
-  std::string cmd = "pdftotext -layout '" + pdf + "' '" + txt + "'";
-  if (std::system(cmd.c_str()) != 0) return "";
-  std::ifstream in(txt);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::remove(txt.c_str());
-  return text;
-}
-
 TEST_F(Paging, PdfPagesNumberThemselvesOfTheTotal) {
-  std::string pdf = TempPath(".pdf");
-  host::RunResult r = RunDocument(kTestReport, db_->path(), {{"pModo", "linhas"}, {"pQtd", "12"}},
-                                  RunFormat::Pdf, pdf);
-  ASSERT_EQ(r.ExitCode(), 0) << r.message;
-  EXPECT_EQ(r.pages, 3);
-  std::string text = PdfText(pdf);
+  PdfRun pdf = RunPdfText(kTestReport, db_->path(), {{"pModo", "linhas"}, {"pQtd", "12"}});
+  ASSERT_EQ(pdf.result.ExitCode(), 0) << pdf.result.message;
+  EXPECT_EQ(pdf.result.pages, 3);
   for (const char* s : {"Página 1 de 3", "Página 2 de 3", "Página 3 de 3", "linha 12", "Número"})
-    EXPECT_NE(text.find(s), std::string::npos) << s;
-  std::remove(pdf.c_str());
+    EXPECT_NE(pdf.text.find(s), std::string::npos) << s;
 }
 
 TEST_F(Paging, FailedRunLeavesNoOutputFile) {

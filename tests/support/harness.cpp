@@ -173,4 +173,19 @@ host::RunResult RunDocument(const std::string& report, const std::string& databa
   return host::RunReport(request);
 }
 
+PdfRun RunPdfText(const std::string& report, const std::string& database, const Params& params) {
+  PdfRun run;
+  const std::string pdf = TempPath(".pdf"), txt = TempPath(".txt");
+  run.result = RunDocument(report, database, params, host::RunFormat::Pdf, pdf);
+  if (run.result.status == host::RunResult::Status::Done &&
+      std::system(("pdftotext -layout '" + pdf + "' '" + txt + "'").c_str()) == 0) {
+    std::ifstream in(txt);
+    run.text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::error_code ec;
+  fs::remove(pdf, ec);
+  fs::remove(txt, ec);
+  return run;
+}
+
 }  // namespace testing_support

@@ -65,6 +65,14 @@ ReportRun RunTrace(const std::string& report, const std::string& database, const
 host::RunResult RunDocument(const std::string& report, const std::string& database, const Params& params,
                             host::RunFormat format, const std::string& output);
 
+// Runs the report to a PDF and reads it back as a user would copy it:
+// pdftotext -layout, pages separated by form feeds. The files are removed.
+struct PdfRun {
+  host::RunResult result;
+  std::string text;
+};
+PdfRun RunPdfText(const std::string& report, const std::string& database, const Params& params);
+
 std::string TempPath(const std::string& suffix);
 
 }  // namespace testing_support
