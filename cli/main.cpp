@@ -1,11 +1,13 @@
 // rpthost: runs the report plug-ins from the command line.
 //
-//   rpthost list                       the deliverables and their versions
+//   rpthost list                       the deliverables, their versions and what they print
+//   rpthost params REPORT [--json]     the parameters a report asks for
 //   rpthost run REPORT [options]       one report to a trace, PDF, HTML or text
 //   rpthost db init PATH               an empty database with the schema
 //   rpthost demo [PATH] [--scale N]    the demo database (or a generated one)
 //
-// Exit codes: 0 done; 1 the report raised (its message on stderr); 2 usage;
+// Exit codes: 0 done; 1 the report raised (its message on stderr); 2 usage
+// (the command line, or parameters the report's form refuses);
 // 3 the host failed (database, plug-in, layout, output), with a message that
 // names what failed.
 #include <CLI/CLI.hpp>
@@ -14,11 +16,15 @@
 #include <filesystem>
 #include <iostream>
 
+#include <nlohmann/json.hpp>
+
 #include "cli/progress.h"
 #include "db/database.h"
 #include "host/plugin/plugin.h"
 #include "host/plugin/run.h"
+#include "host/report/param_defs.h"
 #include "host/report/report.h"
+#include "host/runtime/convert.h"
 #include "host/runtime/exceptions.h"
 
 namespace {
@@ -44,10 +50,75 @@ int List(const std::string& folder) {
         std::unique_ptr<host::TnrwBaseDll> instance(cls->Create(&report));
         version = instance->Versao();
       }
-      std::printf("%-36s %s\n", plugin->name().c_str(), version.c_str());
+      auto definitions = host::LoadParamDefinitionsFor(plugin->path(), plugin->name());
+      std::string description = definitions ? definitions->description() : "";
+      std::printf("%-36s %-22s %s\n", plugin->name().c_str(), version.c_str(), description.c_str());
     } catch (const std::exception& e) {
       std::fprintf(stderr, "%s\n", e.what());
     }
+  }
+  return 0;
+}
+
+// Pads UTF-8 text to a width in characters (printf counts bytes).
+std::string Pad(const std::string& text, size_t width) {
+  size_t chars = host::Utf8Length(text);
+  return chars >= width ? text : text + std::string(width - chars, ' ');
+}
+
+// The kind as a person filling in the form calls it.
+const char* KindCaption(host::ParamKind kind) {
+  switch (kind) {
+    case host::ParamKind::Date: return "data";
+    case host::ParamKind::Integer: return "inteiro";
+    case host::ParamKind::Codes: return "códigos";
+    case host::ParamKind::Text: return "texto";
+    case host::ParamKind::Choice: return "opção";
+    case host::ParamKind::YesNo: return "sim/não";
+  }
+  return "texto";
+}
+
+std::string Values(const host::ParamDefinition& def) {
+  std::string text;
+  for (const auto& choice : def.choices) text += (text.empty() ? "" : ", ") + choice.value + " " + choice.label;
+  if (def.kind == host::ParamKind::YesNo) text = "0 não, 1 sim";
+  if (!def.lookup.empty()) text = "códigos de " + def.lookup;
+  return text;
+}
+
+int Params(const std::string& report, const std::string& folder, bool as_json) {
+  std::string path = host::ResolvePlugin(report, folder);
+  std::string name = fs::path(path).stem().string();
+  auto definitions = host::LoadParamDefinitionsFor(path, name);
+  if (!definitions) {
+    std::fprintf(stderr, "rpthost: %s não declara seus parâmetros (falta %s.params.toml ao lado do plug-in)\n",
+                 name.c_str(), name.c_str());
+    return 3;
+  }
+  if (as_json) {
+    nlohmann::json out{{"report", name}, {"description", definitions->description()}, {"params", nlohmann::json::array()}};
+    for (const auto& def : definitions->params()) {
+      nlohmann::json p{{"name", def.name},        {"caption", def.caption}, {"kind", host::ParamKindName(def.kind)},
+                       {"required", def.required}, {"default", def.default_text}, {"hidden", def.hidden}};
+      if (!def.lookup.empty()) p["lookup"] = def.lookup;
+      if (!def.choices.empty()) {
+        p["choices"] = nlohmann::json::array();
+        for (const auto& c : def.choices) p["choices"].push_back({{"value", c.value}, {"label", c.label}});
+      }
+      out["params"].push_back(std::move(p));
+    }
+    std::printf("%s\n", out.dump(2).c_str());
+    return 0;
+  }
+  std::printf("%s: %s\n\n", name.c_str(), definitions->description().c_str());
+  std::printf("%s%s%s%s%s%s\n", Pad("parâmetro", 28).c_str(), Pad("descrição", 34).c_str(), Pad("tipo", 9).c_str(),
+              Pad("obrig.", 7).c_str(), Pad("padrão", 12).c_str(), "valores");
+  for (const auto& def : definitions->params()) {
+    if (def.hidden) continue;
+    std::printf("%s%s%s%s%s%s\n", Pad(def.name, 28).c_str(), Pad(def.caption, 34).c_str(),
+                Pad(KindCaption(def.kind), 9).c_str(), Pad(def.required ? "sim" : "", 7).c_str(),
+                Pad(def.default_text, 12).c_str(), Values(def).c_str());
   }
   return 0;
 }
@@ -62,6 +133,12 @@ int main(int argc, char** argv) {
   app.add_option("--plugins", plugin_folder, "pasta dos plug-ins (padrão: a pasta do rpthost)");
 
   auto* list = app.add_subcommand("list", "lista os relatórios e suas versões");
+
+  auto* params_cmd = app.add_subcommand("params", "mostra os parâmetros de um relatório");
+  std::string params_report;
+  bool params_json = false;
+  params_cmd->add_option("report", params_report, "o relatório (RptInstallmentsDue)")->required();
+  params_cmd->add_flag("--json", params_json, "em JSON, para programas");
 
   auto* run = app.add_subcommand("run", "executa um relatório");
   std::string report, database, format = "pdf", output, layout;
@@ -99,6 +176,7 @@ int main(int argc, char** argv) {
   std::string folder = plugin_folder.empty() ? host::DefaultPluginFolder() : plugin_folder;
   try {
     if (*list) return List(folder);
+    if (*params_cmd) return Params(params_report, folder, params_json);
 
     if (*init) {
       db::CreateDatabase(init_path);
@@ -136,7 +214,9 @@ int main(int argc, char** argv) {
     request.observer = &bar;
     host::RunResult result = host::RunReport(request);
     if (result.status != host::RunResult::Status::Done) {
-      if (!result.param.empty())
+      if (result.status == host::RunResult::Status::Refused)
+        std::fprintf(stderr, "rpthost: %s\n", result.message.c_str());
+      else if (!result.param.empty())
         std::fprintf(stderr, "%s: %s\n", result.param.c_str(), result.message.c_str());
       else
         std::fprintf(stderr, "%s\n", result.message.c_str());

@@ -27,4 +27,10 @@ void ProgressBar::Progress(int current, int total) {
   std::fflush(stderr);
 }
 
+void ProgressBar::Form(const std::string&, const std::string& message) {
+  if (enabled_ && last_percent_ >= 0) std::fputs("\r\033[K", stderr);
+  last_percent_ = -1;
+  std::fprintf(stderr, "rpthost: %s\n", message.c_str());
+}
+
 }  // namespace cli

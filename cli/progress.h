@@ -1,4 +1,5 @@
-// A progress bar on standard error, drawn only when it is a terminal.
+// What a run tells the user on standard error while it goes: a progress bar,
+// drawn only when standard error is a terminal, and the form's notices.
 #pragma once
 
 #include "host/report/events.h"
@@ -10,6 +11,7 @@ class ProgressBar : public host::NullSink {
   ProgressBar();
   ~ProgressBar() override;
   void Progress(int current, int total) override;
+  void Form(const std::string& param, const std::string& message) override;
 
  private:
   bool enabled_;

@@ -5,13 +5,16 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "host/data/connection.h"
 #include "host/data/services.h"
 #include "host/layout/layout.h"
+#include "host/plugin/form.h"
 #include "host/plugin/plugin.h"
 #include "host/render/render.h"
 #include "host/render/trace.h"
+#include "host/report/param_defs.h"
 #include "host/runtime/exceptions.h"
 
 namespace host {
@@ -80,6 +83,10 @@ RunResult RunReport(const RunRequest& request) {
   try {
     std::string folder = request.plugin_folder.empty() ? DefaultPluginFolder() : request.plugin_folder;
     auto plugin = Plugin::Load(ResolvePlugin(request.report, folder));
+    // The form's texts are checked before anything else is opened.
+    std::optional<ParamDefinitions> definitions = LoadParamDefinitionsFor(plugin->path(), plugin->name());
+    const ParamDefinitions* defs = definitions ? &*definitions : nullptr;
+    std::vector<FormText> form_texts = CheckParams(defs, request.params, request.param_checks);
 
     std::string layout_path = request.layout;
     if (layout_path.empty()) layout_path = (fs::path(plugin->path()).parent_path() / (plugin->name() + ".toml")).string();
@@ -120,7 +127,6 @@ RunResult RunReport(const RunRequest& request) {
       }
     }
     report.SetConnection(connection.get());
-    for (const auto& [name, text] : request.params) report.GetParams()->SetParamText(name, text);
 
     const TnrwBaseDllClass* cls = plugin->ClassDll();
     if (!cls) throw HostError("plug-in " + plugin->path() + ": ClassDll não registrou classe de relatório");
@@ -128,14 +134,13 @@ RunResult RunReport(const RunRequest& request) {
     RenderOptions options;
     options.title = plugin->name();
     std::string error_message, error_param;
-    bool failed = false, host_failed = false;
+    bool failed = false, host_failed = false, refused = false;
     {
       ScopedConnection scope(connection.get());
       try {
         // The form: built around the configuration hooks of an instance of its own.
         std::unique_ptr<TnrwBaseDll> form(cls->Create(&report));
-        form->AntesConfigurar(nullptr);
-        form->DepoisConfigurar(nullptr);
+        RunForm(*form, *report.GetParams(), defs, form_texts, *sink, request.param_checks);
         options.zebra_sections = form->CriarListaSectionsParaZebrar();
         options.colour_change_sections = form->CriarListaSectionsTrocaCor();
         form.reset();
@@ -144,6 +149,9 @@ RunResult RunReport(const RunRequest& request) {
         report.SetPrinting(true);
         plugin->Imprimir(&report);
         report.SetPrinting(false);
+      } catch (const FormRefusal& e) {
+        failed = refused = true;
+        error_message = e.what();
       } catch (const EnParam& e) {
         failed = true;
         error_message = e.what();
@@ -158,7 +166,9 @@ RunResult RunReport(const RunRequest& request) {
     }
     if (failed) {
       sink->Error(error_message, error_param);
-      result.status = host_failed ? RunResult::Status::HostFailure : RunResult::Status::ReportError;
+      result.status = host_failed ? RunResult::Status::HostFailure
+                      : refused   ? RunResult::Status::Refused
+                                  : RunResult::Status::ReportError;
       result.message = error_message;
       result.param = error_param;
     } else {
@@ -199,6 +209,9 @@ RunResult RunReport(const RunRequest& request) {
       }
       document_temp.clear();
     }
+  } catch (const FormRefusal& e) {
+    result.status = RunResult::Status::Refused;
+    result.message = e.what();
   } catch (const HostError& e) {
     result.status = RunResult::Status::HostFailure;
     result.message = e.what();

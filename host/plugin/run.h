@@ -1,8 +1,9 @@
 // One run of a report, from parameter texts to an output file.
 //
-// The run loads the plug-in and its layout, opens the database in one
-// read-only snapshot, lets a configuration instance of the report class see
-// the form (AntesConfigurar, DepoisConfigurar) and tell its striped sections,
+// The run loads the plug-in, checks the parameter texts against its
+// definitions, loads its layout, opens the database in one read-only snapshot,
+// runs the form's life cycle on a configuration instance of the report class
+// (host/plugin/form.h), which also tells its striped sections,
 // publishes the host's hand-over values, calls Imprimir and writes the events
 // to a trace; for a document it then renders the trace. Nothing is left at the
 // output path when the run fails.
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/plugin/form.h"
 #include "host/report/events.h"
 
 namespace host {
@@ -28,14 +30,25 @@ struct RunRequest {
   std::string plugin_folder;  // "" for DefaultPluginFolder()
   std::string layout;         // "" for the layout beside the plug-in
   EventSink* observer = nullptr;  // sees every event too (progress bar, tests)
+  ParamChecks param_checks = ParamChecks::Full;  // NamesOnly: texts as typed (report tests)
 };
 
 struct RunResult {
-  enum class Status { Done, ReportError, HostFailure } status = Status::Done;
+  // Refused: the form refused the parameters before the run (unknown name,
+  // malformed or missing value).
+  enum class Status { Done, ReportError, HostFailure, Refused } status = Status::Done;
   std::string message;  // the report's message or the host's
   std::string param;    // the parameter of an EnParam
   int pages = 0;
-  int ExitCode() const { return status == Status::Done ? 0 : status == Status::ReportError ? 1 : 3; }
+  int ExitCode() const {
+    switch (status) {
+      case Status::Done: return 0;
+      case Status::ReportError: return 1;
+      case Status::Refused: return 2;
+      case Status::HostFailure: return 3;
+    }
+    return 3;
+  }
 };
 
 RunResult RunReport(const RunRequest& request);

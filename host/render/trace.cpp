@@ -79,6 +79,10 @@ void TraceWriter::Error(const std::string& message, const std::string& param) {
   Line(j.dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
+void TraceWriter::Form(const std::string& param, const std::string& message) {
+  Line(json{{"event", "form"}, {"param", param}, {"message", message}}.dump(-1, ' ', false, json::error_handler_t::replace));
+}
+
 void TraceWriter::End() { Line(R"({"event":"end"})"); }
 
 static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";

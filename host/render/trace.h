@@ -4,7 +4,8 @@
 //   {"event":"progress","current":…,"total":…}
 //   {"event":"label","name":…,["caption":…,]["visible":…,]["left":…]}
 //   {"event":"shape","name":…,"visible":…}   {"event":"image","name":…,"png":base64}
-//   {"event":"message","text":…}             last: {"event":"error","message":…,"param":…|null} or {"event":"end"}
+//   {"event":"message","text":…}             {"event":"form","param":…,"message":…}
+//   last: {"event":"error","message":…,"param":…|null} or {"event":"end"}
 // Dates in params are written "dd/mm/yyyy" (with " hh:nn:ss" when they have a time).
 #pragma once
 
@@ -27,6 +28,7 @@ class TraceWriter : public EventSink {
   void Shape(const std::string& name, bool visible) override;
   void Image(const std::string& name, const std::string& png) override;
   void Message(const std::string& text) override;
+  void Form(const std::string& param, const std::string& message) override;
   void Error(const std::string& message, const std::string& param) override;
   void End() override;
 
@@ -48,6 +50,7 @@ class TeeSink : public EventSink {
   void Shape(const std::string& n, bool v) override { a_->Shape(n, v); b_->Shape(n, v); }
   void Image(const std::string& n, const std::string& png) override { a_->Image(n, png); b_->Image(n, png); }
   void Message(const std::string& t) override { a_->Message(t); b_->Message(t); }
+  void Form(const std::string& p, const std::string& m) override { a_->Form(p, m); b_->Form(p, m); }
   void Error(const std::string& m, const std::string& p) override { a_->Error(m, p); b_->Error(m, p); }
   void End() override { a_->End(); b_->End(); }
 

@@ -30,6 +30,9 @@ class EventSink {
   virtual void Shape(const std::string& name, bool visible) = 0;
   virtual void Image(const std::string& name, const std::string& png) = 0;
   virtual void Message(const std::string& text) = 0;
+  // The form changed what the user gave for a parameter (its rules disabled or
+  // cleared it) before the run; sinks that do not show the form ignore it.
+  virtual void Form(const std::string& param, const std::string& message) { (void)param, (void)message; }
   virtual void Error(const std::string& message, const std::string& param) = 0;
   virtual void End() = 0;
 };

@@ -50,6 +50,17 @@ TnFraControle* TnpqPowerParam::EdFindFieldControl(const std::string& name) {
   return it->second.get();
 }
 
+const TnFraControle* TnpqPowerParam::FindEditor(const std::string& name) const {
+  auto it = editors_.find(name);
+  return it == editors_.end() ? nullptr : it->second.get();
+}
+
+std::vector<std::string> TnpqPowerParam::EditorNames() const {
+  std::vector<std::string> names;
+  for (const auto& [name, _] : editors_) names.push_back(name);
+  return names;
+}
+
 void TnpqPowerParam::EdEnabledField(const std::string& name, bool enabled) {
   EdFindFieldControl(name)->SetEnabled(enabled);
 }

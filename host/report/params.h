@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/report/object.h"
 #include "host/runtime/datetime.h"
@@ -83,6 +84,10 @@ class TnpqPowerParam : public TObject {
   void DeclareLookup(const std::string& name);
 
   TnFraControle* EdFindFieldControl(const std::string& name);
+  // The editor of that name when the form rules have touched it; nullptr otherwise.
+  const TnFraControle* FindEditor(const std::string& name) const;
+  // The names of the editors the form rules have touched.
+  std::vector<std::string> EditorNames() const;
   void EdEnabledField(const std::string& name, bool enabled = true);
   void EdRequiredField(const std::string& name, bool required = true);
 

@@ -135,6 +135,7 @@ ReportRun RunTrace(const std::string& report, const std::string& database, const
   request.format = format;
   request.output = TempPath(format == host::RunFormat::Trace ? ".jsonl" : ".out");
   request.plugin_folder = PLUGIN_DIR;
+  request.param_checks = host::ParamChecks::NamesOnly;
   // The events are read from a copy the observer writes, so a failed run
   // (which leaves no output file) still shows what it did before failing.
   char* buffer = nullptr;
@@ -170,6 +171,7 @@ host::RunResult RunDocument(const std::string& report, const std::string& databa
   request.format = format;
   request.output = output;
   request.plugin_folder = PLUGIN_DIR;
+  request.param_checks = host::ParamChecks::NamesOnly;
   return host::RunReport(request);
 }
 

@@ -56,7 +56,9 @@ using Params = std::vector<std::pair<std::string, std::string>>;
 // The test suite's own plug-in (tests/plugins), by path.
 inline const std::string kTestReport = std::string(TEST_PLUGIN_DIR) + "/RptTestReport.so";
 
-// Runs the report and returns its events. With a document format the run
+// Runs the report and returns its events. The parameter texts reach the
+// plug-in as given (no defaults, no value checks), so that tests see its own
+// handling of any text; a name its definitions lack is still refused. With a document format the run
 // paginates by the layout (and renders to a temporary file, then removed).
 ReportRun RunTrace(const std::string& report, const std::string& database, const Params& params,
              const Params& values = {}, host::RunFormat format = host::RunFormat::Trace);
