@@ -147,8 +147,8 @@ int main(int argc, char** argv) {
   run->add_option("--db", database, "banco de dados: caminho do arquivo (embutido) ou host:/caminho");
   run->add_option("-p,--param", params, "parâmetro como digitado no formulário: NOME=TEXTO");
   run->add_option("--value", values, "valor publicado antes da execução: CHAVE=TEXTO");
-  run->add_option("--format", format, "trace, pdf, html ou txt")
-      ->check(CLI::IsMember({"trace", "pdf", "html", "txt"}));
+  run->add_option("--format", format, "trace, pdf, html, txt, xlsx ou csv")
+      ->check(CLI::IsMember({"trace", "pdf", "html", "txt", "xlsx", "csv"}));
   run->add_option("-o,--output", output, "arquivo de saída (padrão: saída padrão para trace e txt)");
   run->add_option("--layout", layout, "layout a usar no lugar do que acompanha o plug-in");
 
@@ -201,11 +201,13 @@ int main(int argc, char** argv) {
     request.output = output;
     request.layout = layout;
     request.format = format == "trace" ? host::RunFormat::Trace
-                     : format == "pdf" ? host::RunFormat::Pdf
+                     : format == "pdf"  ? host::RunFormat::Pdf
                      : format == "html" ? host::RunFormat::Html
+                     : format == "xlsx" ? host::RunFormat::Xlsx
+                     : format == "csv"  ? host::RunFormat::Csv
                                         : host::RunFormat::Text;
-    if (request.format == host::RunFormat::Pdf && output.empty()) {
-      std::fprintf(stderr, "rpthost: um PDF precisa de -o ARQUIVO\n");
+    if ((request.format == host::RunFormat::Pdf || request.format == host::RunFormat::Xlsx) && output.empty()) {
+      std::fprintf(stderr, "rpthost: --format %s precisa de -o ARQUIVO\n", format.c_str());
       return 2;
     }
     for (const auto& p : params) request.params.push_back(SplitAssignment(p, "--param"));

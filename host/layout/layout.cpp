@@ -203,10 +203,20 @@ class LayoutParser {
 
   void ParseBand(const toml::table& table, Band& band, const std::string& place) {
     const std::string where = Where(place);
-    CheckKeys(table, {"height", "item"}, where);
+    if (band.number == 0)
+      CheckKeys(table, {"height", "item"}, where);
+    else
+      CheckKeys(table, {"height", "item", "export"}, where);
     auto height = OptPositive(table, "height", where);
     if (!height) Fail(where, "'height' is missing");
     band.height = *height;
+    if (auto role = OptString(table, "export", where)) {
+      if (*role == "detail") band.role = BandRole::Detail;
+      else if (*role == "group") band.role = BandRole::Group;
+      else if (*role == "total") band.role = BandRole::Total;
+      else if (*role == "grand") band.role = BandRole::GrandTotal;
+      else Fail(where, "unknown export \"" + *role + "\" (detail, group, total, grand)");
+    }
     const toml::node* items = table.get("item");
     if (!items) return;
     const toml::array* array = items->as_array();

@@ -50,9 +50,14 @@ struct LayoutItem {
   bool visible = true;
 };
 
+// What a band is to a spreadsheet of the report's data: a detail row, a group
+// header, a group total or the grand total; None is not exported.
+enum class BandRole { None, Detail, Group, Total, GrandTotal };
+
 struct Band {
   int number = 0;  // the section number; 0 for the footer
   double height = 0;
+  BandRole role = BandRole::None;
   std::vector<LayoutItem> items;
 };
 

@@ -13,6 +13,7 @@
 #include "host/plugin/form.h"
 #include "host/plugin/plugin.h"
 #include "host/render/render.h"
+#include "host/render/table_export.h"
 #include "host/render/trace.h"
 #include "host/report/param_defs.h"
 #include "host/runtime/exceptions.h"
@@ -68,6 +69,21 @@ struct FileCloser {
   }
 };
 
+// Puts a finished document where the user asked: renamed over the output, or
+// copied to standard output when there is none.
+void DeliverDocument(const std::string& temp, const std::string& output) {
+  if (!output.empty()) {
+    fs::rename(temp, output);
+    return;
+  }
+  std::FILE* f = std::fopen(temp.c_str(), "rb");
+  char buf[65536];
+  size_t n;
+  while (f && (n = std::fread(buf, 1, sizeof buf, f)) > 0) std::fwrite(buf, 1, n, stdout);
+  if (f) std::fclose(f);
+  fs::remove(temp);
+}
+
 }  // namespace
 
 std::string DefaultDemoDatabase() {
@@ -99,10 +115,18 @@ RunResult RunReport(const RunRequest& request) {
     std::string database = request.database.empty() ? DefaultDemoDatabase() : request.database;
     auto connection = Connection::Open(database);
 
-    // Where the events go: the output itself for a trace, a temporary file for a document.
+    // Where the events go: the output itself for a trace, a temporary file for
+    // a document, straight into the spreadsheet for a table.
+    const bool table = request.format == RunFormat::Xlsx || request.format == RunFormat::Csv;
     std::unique_ptr<std::FILE, FileCloser> trace_file;
     std::FILE* trace_out = nullptr;
-    if (request.format == RunFormat::Trace && request.output.empty()) {
+    std::unique_ptr<EventSink> primary;
+    std::unique_ptr<TableExport> table_export;
+    if (table) {
+      document_temp = TempBeside(request.output, ".part.");
+      table_export = std::make_unique<TableExport>(
+          *layout, request.format == RunFormat::Xlsx ? TableFormat::Xlsx : TableFormat::Csv, document_temp);
+    } else if (request.format == RunFormat::Trace && request.output.empty()) {
       trace_out = stdout;
     } else {
       trace_path = TempBeside(request.output, ".trace.");
@@ -111,9 +135,9 @@ RunResult RunReport(const RunRequest& request) {
       if (!trace_file) throw HostError("não foi possível criar o arquivo " + trace_path);
       trace_out = trace_file.get();
     }
-    TraceWriter writer(trace_out);
+    if (!table) primary = std::make_unique<TraceWriter>(trace_out);
     NullSink none;
-    TeeSink tee(&writer, request.observer ? request.observer : &none);
+    TeeSink tee(table ? static_cast<EventSink*>(table_export.get()) : primary.get(), request.observer ? request.observer : &none);
     EventSink* sink = &tee;
     connection->SetObserver([sink](const std::string& sql, const std::vector<Variant>& params) { sink->Sql(sql, params); });
 
@@ -182,31 +206,25 @@ RunResult RunReport(const RunRequest& request) {
       std::fflush(stdout);
     }
 
-    if (request.format == RunFormat::Trace) {
+    if (table) {
+      if (!failed) {
+        table_export->Finish();
+        table_export.reset();
+        DeliverDocument(document_temp, request.output);
+        document_temp.clear();
+      }
+    } else if (request.format == RunFormat::Trace) {
       if (trace_is_temp && !failed) {
         fs::rename(trace_path, request.output);
         trace_is_temp = false;
       }
     } else if (!failed) {
+      document_temp = TempBeside(request.output, request.output.empty() ? ".out." : ".part.");
       OutputFormat format = request.format == RunFormat::Pdf    ? OutputFormat::Pdf
                             : request.format == RunFormat::Html ? OutputFormat::Html
                                                                 : OutputFormat::Text;
-      if (request.output.empty()) {
-        document_temp = TempBeside("", ".out.");
-      } else {
-        document_temp = TempBeside(request.output, ".part.");
-      }
       RenderDocument(*layout, trace_path, format, document_temp, options);
-      if (request.output.empty()) {
-        std::FILE* f = std::fopen(document_temp.c_str(), "rb");
-        char buf[65536];
-        size_t n;
-        while (f && (n = std::fread(buf, 1, sizeof buf, f)) > 0) std::fwrite(buf, 1, n, stdout);
-        if (f) std::fclose(f);
-        fs::remove(document_temp);
-      } else {
-        fs::rename(document_temp, request.output);
-      }
+      DeliverDocument(document_temp, request.output);
       document_temp.clear();
     }
   } catch (const FormRefusal& e) {

@@ -18,7 +18,7 @@
 
 namespace host {
 
-enum class RunFormat { Trace, Pdf, Html, Text };
+enum class RunFormat { Trace, Pdf, Html, Text, Xlsx, Csv };
 
 struct RunRequest {
   std::string report;         // a deliverable's name or a plug-in path
