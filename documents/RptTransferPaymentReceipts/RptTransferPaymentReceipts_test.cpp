@@ -136,6 +136,28 @@ TEST(RptTransferPaymentReceipts, OneInstallmentOfOnePropertyFillsEightLines) {
   EXPECT_EQ(run.Value("pTotal"), "1.880,00");
 }
 
+// One installment paid to two owners under one receipt number: a block per
+// person, both in the total.
+TEST(RptTransferPaymentReceipts, PaymentsToTwoPersonsOfOneInstallmentAreTwoBlocks) {
+  ScratchDatabase db(kBase);
+  db.Run(
+      "insert into VENDAPARCELAREPASSE (CODIGOESCRIT, CODIGOVENDA, CODIGOPARCELA, CODIGOPESSOAFIN) values (1, 1, 6, 20);\n"
+      "insert into VENDAPARCELAREPASSE (CODIGOESCRIT, CODIGOVENDA, CODIGOPARCELA, CODIGOPESSOAFIN) values (1, 1, 6, 21);\n"
+      "insert into VENDAPARCELAREPASSEBAIXA (CODIGOESCRIT, CODIGOVENDA, CODIGOPARCELA, CODIGOPESSOAFIN, CODIGOBAIXA, "
+      "DATABAIXA, VALORBAIXA) values (1, 1, 6, 20, 1, '2025-11-03', 100);\n"
+      "insert into VENDAPARCELAREPASSEBAIXA (CODIGOESCRIT, CODIGOVENDA, CODIGOPARCELA, CODIGOPESSOAFIN, CODIGOBAIXA, "
+      "DATABAIXA, VALORBAIXA) values (1, 1, 6, 21, 1, '2025-11-03', 25);\n"
+      "insert into RECIBOPAGAMENTOREPASSEBAIXA (CODIGOESCRIT, CODIGOVENDA, CODIGOPARCELA, CODIGOPESSOAFIN, CODIGOBAIXA, "
+      "NUMERORECIBO) values (1, 1, 6, 20, 1, 3009);\n"
+      "insert into RECIBOPAGAMENTOREPASSEBAIXA (CODIGOESCRIT, CODIGOVENDA, CODIGOPARCELA, CODIGOPESSOAFIN, CODIGOBAIXA, "
+      "NUMERORECIBO) values (1, 1, 6, 21, 1, 3009);\n");
+  ReportRun run = Receipts(db.path(), {{"pNumeroRecibo", "3009"}});
+  EXPECT_EQ(Column(run.At(9, {"pEventos"}), "pEventos"),
+            (std::vector<std::string>{Payment(1, 6), kApto, Payment(1, 6), kApto}));
+  EXPECT_EQ(Column(run.At(9, {"pVlrEventos"}), "pVlrEventos"), (std::vector<std::string>{"100,00", "", "25,00", ""}));
+  EXPECT_EQ(run.Value("pTotal"), "125,00");
+}
+
 TEST(RptTransferPaymentReceipts, FiltersPickTheReceipts) {
   struct Case {
     Params params;
