@@ -1,5 +1,7 @@
 #include "documents/RptInstallmentReceipt/RptInstallmentReceipt.h"
 
+#include "common/AgencyReceipt.h"
+#include "common/ReceiptWalk.h"
 #include "frame/nrwBaseDllReg.h"
 #include "host/runtime/convert.h"
 #include "host/runtime/datetime.h"
@@ -65,16 +67,6 @@ struct TMapComprador : MapperBase {
   MappedField CodigoPessoaFin{this, "CodigoPessoaFin"};
   MappedField Nome{this, "Nome"};
 };
-
-// The phone types of the company's contact: 0 to 4, as "0,1,2,3,4".
-std::string ListaTiposTelefone() {
-  std::string lista;
-  for (int tipo = 0; tipo <= 4; ++tipo) lista += IntToStr(tipo) + " ";
-  lista = Trim(lista);
-  for (char& c : lista)
-    if (c == ' ') c = ',';
-  return lista;
-}
 
 }  // namespace
 
@@ -144,7 +136,7 @@ std::string TRptInstallmentReceipt::MontarSQL() {
       "(SELECT FIRST 1 PC.CODIGOPESSOAFIN, PC.VALOR TELEFONE FROM PESSOACONTATO PC WHERE PC.CODIGOPESSOAFIN = ";
   select += escrit;
   select += " AND PC.TIPOCONTATO IN (";
-  select += ListaTiposTelefone();
+  select += report_common::ListaTiposContato();
   // One development per sale (the lowest code): a sale whose properties lie in
   // several developments must not repeat its settlement rows.
   select +=
@@ -234,8 +226,6 @@ void TRptInstallmentReceipt::ImprimirRecibos() {
   FNumeroReciboAtual.clear();
   FQtdeEventosReciboAtual = 0;
   double total = 0;
-  int copia = 0;
-  TnClientDataSet::TBookmark inicioRecibo = FCds->GetBookmark();
 
   // The company, once for the whole run.
   Report->ImageByName("logoEmpresa").SetImage(CarregarLogoEmpresa(Report, Rel().LOGOEMPRESA));
@@ -244,27 +234,22 @@ void TRptInstallmentReceipt::ImprimirRecibos() {
   params->SetValues("pEmpresaEndereco", Rel().ENDERECO.AsString());
   params->SetValues("pEmpresaTelefone", SetMascaraTelefone(1, Rel().TELEFONE.AsString()));
 
-  while (!FCds->Eof()) {
-    if (Rel().NUMERORECIBO.AsString() != FNumeroReciboAtual) {
-      FNumeroReciboAtual = Rel().NUMERORECIBO.AsString();
-      inicioRecibo = FCds->GetBookmark();
-      FQtdeEventosReciboAtual = 0;
-      ImprimirCabecalhoRecibo();
-      total = 0;
-    }
-
-    // The settlements of this receipt.
-    for (;;) {
-      ImprimirEventos();
-      total += Rel().VALORRECEBIDO.AsFloat();
-      ++FQtdeEventosReciboAtual;
-      FCds->Next();
-      if (FCds->Eof() || Rel().NUMERORECIBO.AsString() != FNumeroReciboAtual) break;
-    }
-
-    // The footer reads the receipt's last row.
+  // Every settlement is a block of its own: its component lines.
+  report_common::TPassosRecibo passos;
+  passos.chave_recibo = [this] { return Rel().NUMERORECIBO.AsString(); };
+  passos.abrir_recibo = [&] {
+    FNumeroReciboAtual = Rel().NUMERORECIBO.AsString();
+    FQtdeEventosReciboAtual = 0;
+    ImprimirCabecalhoRecibo();
+    total = 0;
+  };
+  passos.linha = [&] {
+    ImprimirEventos();
+    total += Rel().VALORRECEBIDO.AsFloat();
+    ++FQtdeEventosReciboAtual;
+  };
+  passos.fechar_recibo = [&] {
     for (int linha = FQtdeEventosReciboAtual + 1; linha <= kLinhasRecibo; ++linha) RepPrintSection(kLinhaEmBranco);
-    if (!FCds->Eof()) FCds->Prior();
     params->SetValues("pTotalEventos", FormatFloat(kFormatoValor, total));
     RepPrintSection(kTotal);
     RepPrintSection(kSeparador);
@@ -277,19 +262,8 @@ void TRptInstallmentReceipt::ImprimirRecibos() {
     params->SetValues("pAssinatura", empresa);
     Report->LabelByName("Etiqueta14").SetCaption(std::string(Utf8Length(empresa) + 4, '_'));
     RepPrintSection(kAssinatura);
-
-    FCds->Next();
-    ++copia;
-    if (!FCds->Eof() || copia < FParQtdeCopias) RepEndOfPage(true);
-    if (copia < FParQtdeCopias) {
-      // Another copy of the same receipt, from its first row.
-      FNumeroReciboAtual.clear();
-      FCds->First();
-      FCds->GotoBookmark(inicioRecibo);
-    } else {
-      copia = 0;
-    }
-  }
+  };
+  report_common::PercorrerRecibos(*FCds, *this, passos, FParQtdeCopias);
 }
 
 // Sections 16 to 18 of a receipt, from its first row.
