@@ -305,7 +305,7 @@ TEST(RptOpenNegotiations, InvalidGroupingOrKindsAreRefusedBeforeAnyQuery) {
       {{{"pTipoQuebra", "3"}}, "pTipoQuebra", quebra},
       {{{"pTipoQuebra", "-1"}}, "pTipoQuebra", quebra},
       {{{"pTipoInteresse", "2"}}, "pTipoInteresse", tipos},
-      {{{"pTipoInteresse", ""}}, "pTipoInteresse", tipos},
+      {{{"pTipoInteresse", "2..5"}}, "pTipoInteresse", tipos},
       {{{"pTipoInteresse", "2"}, {"pImprimirPropostas", "1"}}, "pTipoInteresse", tipos},
   };
   for (const Caso& c : casos) {

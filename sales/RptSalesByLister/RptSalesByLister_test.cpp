@@ -191,6 +191,47 @@ TEST(RptSalesByLister, Filters) {
   }
 }
 
+// Sales of one agent on one day and of one type follow by code: a sale's
+// properties stay together under its one row.
+TEST(RptSalesByLister, SalesOfOneDayAndTypePrintOnceEach) {
+  ScratchDatabase db(std::string(kBase) + R"sql(
+insert into VENDA (CODIGOESCRIT, CODIGOVENDA, DATAVENDA, TIPOVENDA, VALORTOTALVENDA, VALORTOTALCOMISSAO) values (1, 6, '2025-03-10', 0, 1000, 50);
+insert into VENDAIMOVEL (CODIGOESCRIT, CODIGOVENDA, CODIGOIMOVEL) values (1, 6, 101);
+insert into VENDAIMOVEL (CODIGOESCRIT, CODIGOVENDA, CODIGOIMOVEL) values (1, 6, 103);
+insert into VENDACOMISSAOPAGAR (CODIGOESCRIT, CODIGOVENDA, CODIGOCOMISSAOPAG, CODIGOPESSOAFIN) values (1, 6, 1, 50);
+)sql");
+  ReportRun run = RunTrace("RptSalesByLister", db.path(), Parametros("2", {{"pAngariador", "50"}}));
+  EXPECT_EQ(Juntar(run.Sections()), "12 15 13 14 14 13 14 14 13 14 11");
+  EXPECT_EQ(Coluna(run, 13, "R2"), (Textos{"0001", "0006", "0002"}));
+  EXPECT_EQ(Coluna(run, 14, "R1"), (Textos{"0101", "0102", "0101", "0103", "0103"}));
+}
+
+// An agent with more sales than a list of codes may hold (1500): the values
+// of every sale are summed, each once.
+TEST(RptSalesByLister, AgentWithManySales) {
+  ScratchDatabase db(std::string(kBase) + R"sql(
+insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME) values (53, 'Zeca Angariador');
+SET TERM ^ ;
+EXECUTE BLOCK AS
+DECLARE I INTEGER = 1000;
+BEGIN
+  WHILE (I < 2600) DO
+  BEGIN
+    INSERT INTO VENDA (CODIGOESCRIT, CODIGOVENDA, DATAVENDA, TIPOVENDA, VALORTOTALVENDA, VALORTOTALCOMISSAO)
+      VALUES (1, :I, '2025-08-01', 0, 10, 1);
+    INSERT INTO VENDAIMOVEL (CODIGOESCRIT, CODIGOVENDA, CODIGOIMOVEL) VALUES (1, :I, 101);
+    INSERT INTO VENDACOMISSAOPAGAR (CODIGOESCRIT, CODIGOVENDA, CODIGOCOMISSAOPAG, CODIGOPESSOAFIN) VALUES (1, :I, 1, 53);
+    I = I + 1;
+  END
+END^
+SET TERM ; ^
+)sql");
+  ReportRun run = RunTrace("RptSalesByLister", db.path(), Parametros("1", {{"pAngariador", "53"}}));
+  ASSERT_EQ(run.result.ExitCode(), 0) << run.result.message;
+  EXPECT_EQ(run.At(9, {"R1", "R3", "R4", "R5"}),
+            (std::vector<Linha>{{{"R1", "0053"}, {"R3", "1600"}, {"R4", "16.000,00"}, {"R5", "1.600,00"}}}));
+}
+
 // Nothing to list prints nothing: no closing band, no headers, no page.
 TEST(RptSalesByLister, NothingToListPrintsNothing) {
   ScratchDatabase db(kBase);
@@ -213,7 +254,7 @@ TEST(RptSalesByLister, Refusals) {
       {{{"pDataVendaInicial", "02/01/2025"}, {"pDataVendaFinal", "01/01/2025"}},
        "Data inicial da venda não pode ser maior que a data final. Verifique!", ""},
       {{{"pModelo", "3"}}, "Modelo inválido: informe 1 (sintético), 2 (analítico) ou ambos. Verifique!", "pModelo"},
-      {{{"pModelo", ""}}, "Modelo inválido: informe 1 (sintético), 2 (analítico) ou ambos. Verifique!", "pModelo"},
+      {{{"pModelo", "0;3..9"}}, "Modelo inválido: informe 1 (sintético), 2 (analítico) ou ambos. Verifique!", "pModelo"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(::testing::PrintToString(c.parametros));
