@@ -282,7 +282,12 @@ class Replay {
           const LabelState* state = it == labels_.end() ? nullptr : &it->second;
           if (!(state && state->visible ? *state->visible : item.visible)) break;
           double x = state && state->left ? *state->left : item.x;
-          DrawText(item, x, Expand(state && state->caption ? *state->caption : item.text));
+          if (!item.key.empty()) {
+            auto value = values_.find(item.key);
+            if (value != values_.end()) DrawText(item, x, value->second);
+          } else {
+            DrawText(item, x, Expand(state && state->caption ? *state->caption : item.text));
+          }
           break;
         }
         case ItemKind::Shape: {
