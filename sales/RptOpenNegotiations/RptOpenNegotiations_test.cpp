@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 
 #include "host/report/events.h"
 #include "sales/RptOpenNegotiations/RptOpenNegotiations.h"
@@ -289,6 +290,39 @@ TEST(RptOpenNegotiations, OwnerFilterOfProposalsKeepsToThePropertysCompany) {
         RunTrace("RptOpenNegotiations", db.path(), Propostas("2", {{"pCodigoPessoaFinProp", c.proprietarios}}));
     EXPECT_EQ(Coluna(run, 24, "R14"), c.observacoes);
   }
+}
+
+// Paginated, a proposal never leaves its band behind on the previous page.
+TEST(RptOpenNegotiations, ProposalStaysWithItsBand) {
+  ScratchDatabase db(std::string(kBase) + R"sql(
+SET TERM ^ ;
+EXECUTE BLOCK AS
+DECLARE I INTEGER = 10;
+BEGIN
+  WHILE (I < 40) DO
+  BEGIN
+    INSERT INTO INTERESSADOANOTACAO (CODIGOINTERESSADO, CODIGOANOTACAO, CODIGOESCRIT, CODIGOIMOVEL, OBSERVACAO)
+      VALUES (1, :I, 1, 101, 'Proposta ' || :I);
+    I = I + 1;
+  END
+END^
+SET TERM ; ^
+)sql");
+  ReportRun run = RunTrace("RptOpenNegotiations", db.path(), Propostas("2"), {}, host::RunFormat::Pdf);
+  ASSERT_EQ(run.result.ExitCode(), 0) << run.result.message;
+  ASSERT_GE(run.PageCount(), 3);
+  std::istringstream in(run.Pages());
+  std::string item, anterior;
+  int propostas = 0;
+  while (in >> item) {
+    const std::string pagina = item.substr(0, item.find(':'));
+    if (item.substr(item.find(':') + 1) == "24") {
+      ++propostas;
+      EXPECT_EQ(anterior, pagina + ":22") << run.Pages();
+    }
+    anterior = item;
+  }
+  EXPECT_EQ(propostas, 34);
 }
 
 // ---- refusals and the form ----

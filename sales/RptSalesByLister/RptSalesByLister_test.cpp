@@ -1,6 +1,9 @@
 // The sales-by-lister report run through the host on small databases.
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <sstream>
+
 #include "tests/support/harness.h"
 
 using namespace testing_support;
@@ -230,6 +233,43 @@ SET TERM ; ^
   ASSERT_EQ(run.result.ExitCode(), 0) << run.result.message;
   EXPECT_EQ(run.At(9, {"R1", "R3", "R4", "R5"}),
             (std::vector<Linha>{{{"R1", "0053"}, {"R3", "1600"}, {"R4", "16.000,00"}, {"R5", "1.600,00"}}}));
+}
+
+// Paginated, every page of a part starts with that part's column headers.
+TEST(RptSalesByLister, EachPageHeadsItsPartsColumns) {
+  ScratchDatabase db(std::string(kBase) + R"sql(
+SET TERM ^ ;
+EXECUTE BLOCK AS
+DECLARE I INTEGER = 1000;
+BEGIN
+  WHILE (I < 1060) DO
+  BEGIN
+    INSERT INTO PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME) VALUES (:I, 'Agente ' || :I);
+    INSERT INTO VENDA (CODIGOESCRIT, CODIGOVENDA, DATAVENDA, TIPOVENDA, VALORTOTALVENDA, VALORTOTALCOMISSAO)
+      VALUES (1, :I, '2025-08-01', 0, 10, 1);
+    INSERT INTO VENDAIMOVEL (CODIGOESCRIT, CODIGOVENDA, CODIGOIMOVEL) VALUES (1, :I, 101);
+    INSERT INTO VENDACOMISSAOPAGAR (CODIGOESCRIT, CODIGOVENDA, CODIGOCOMISSAOPAG, CODIGOPESSOAFIN) VALUES (1, :I, 1, :I);
+    I = I + 1;
+  END
+END^
+SET TERM ; ^
+)sql");
+  ReportRun run = RunTrace("RptSalesByLister", db.path(), Parametros("1;2"), {}, host::RunFormat::Pdf);
+  ASSERT_EQ(run.result.ExitCode(), 0) << run.result.message;
+  ASSERT_GE(run.PageCount(), 3);
+  // The first band of each page after the page header.
+  std::istringstream in(run.Pages());
+  std::string item, pagina_ant, primeiros;
+  bool depois_cabecalho = false;
+  while (in >> item) {
+    const std::string pagina = item.substr(0, item.find(':'));
+    const std::string secao = item.substr(item.find(':') + 1);
+    if (pagina != pagina_ant) depois_cabecalho = true;
+    else if (depois_cabecalho) primeiros += (primeiros.empty() ? "" : " ") + secao, depois_cabecalho = false;
+    pagina_ant = pagina;
+  }
+  // Synthetic pages, then analytic ones.
+  EXPECT_TRUE(std::regex_match(primeiros, std::regex("8( 8)*( 12)+"))) << primeiros;
 }
 
 // Nothing to list prints nothing: no closing band, no headers, no page.
