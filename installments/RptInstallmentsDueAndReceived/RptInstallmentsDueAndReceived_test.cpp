@@ -164,6 +164,17 @@ TEST(RptInstallmentsDueAndReceived, KindsModelsAndGroupings) {
        {"Totais:|600,00|400,00|200,00", "%|100,00%|66,67%|33,33%", "Totais:|1.000,00|300,00|700,00",
         "%|100,00%|30,00%|70,00%", "Totais:|600,00|400,00|200,00", "%|100,00%|66,67%|33,33%",
         "Total Geral:|1.600,00|700,00|900,00", "%|100,00%|43,75%|56,25%"}},
+      // A group without any settlement closes like any other; the next
+      // company's group opens with its header though its key is the same.
+      {"a receber e recebidas, grupo sem baixas, duas empresas",
+       Parametros("2", "1", "0",
+                  {{"pCodigoEscrit", "1;2"}, {"pDataInicialVenc", "01/03/2026"}, {"pDataFinalVenc", "31/03/2026"},
+                   {"pDataInicialRec", "01/01/2030"}, {"pDataFinalRec", "31/12/2030"}}),
+       {16, 20, 17, 10, 18, 18, 19, 19, 20, 17, 18, 19, 19, 31, 19, 19},
+       19,
+       {"R7", "R8", "R13"},
+       {"500,00|0,00|500,00", "100,00%|0,00%|100,00%", "800,00|300,00|500,00", "100,00%|37,50%|62,50%",
+        "1.300,00|300,00|1.000,00", "100,00%|23,08%|76,92%"}},
       // Due, synthetic: one line per installment with its balance.
       {"a receber sintético por pessoa",
        Parametros("0", "2", "0"),
