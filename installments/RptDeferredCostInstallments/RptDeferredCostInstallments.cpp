@@ -109,7 +109,8 @@ std::string TRptDeferredCostInstallments::MontarFiltros(const std::string& colun
 // cost of those properties, and those of all the sale's properties.
 std::string TRptDeferredCostInstallments::MontarSQLVendas() const {
   const std::string quebra = CampoQuebra();
-  return "SELECT VI.CODIGOESCRIT, VI.CODIGOVENDA, " + quebra + " CAMPOQUEBRA, VE.DATAVENDA, "
+  return "SELECT VI.CODIGOESCRIT, VI.CODIGOVENDA, " + quebra +
+         " CAMPOQUEBRA, VE.DATAVENDA, "
          "case when VE.VALORTOTALVENDARECALCULADO > 0 then VE.VALORTOTALVENDARECALCULADO else VE.VALORTOTALVENDA end "
          "VALORTOTALVENDA, "
          "sum(coalesce(VI.VALORCUSTODIFERIDO, 0)) VALORCUSTODIFERIDO, "
@@ -136,8 +137,7 @@ std::string TRptDeferredCostInstallments::MontarSQLVendas() const {
          "AND PC.CODIGOVENDA = VE.CODIGOVENDA "
          "LEFT join PessoaFinanceiro PS ON PS.CODIGOPESSOAFIN = PC.CODIGOPESSOAFIN "
          "WHERE VE.CODIGOESCRIT = :pCodigoEscrit " +
-         MontarFiltros("VI.CODIGOVENDA", true) +
-         " GROUP BY VI.CODIGOESCRIT, VI.CODIGOVENDA, " + quebra +
+         MontarFiltros("VI.CODIGOVENDA", true) + " GROUP BY VI.CODIGOESCRIT, VI.CODIGOVENDA, " + quebra +
          ", VE.DATAVENDA, VE.VALORTOTALVENDARECALCULADO, VE.VALORTOTALVENDA, PC.CODIGOPESSOAFIN, PS.NOME";
 }
 
@@ -201,16 +201,15 @@ void TRptDeferredCostInstallments::LerVendas() {
     venda.dataVenda = v.DATAVENDA.AsDateTime();
     // The group's share: by the value of its properties within the sale, or
     // by their number when the sale gives its properties no value.
-    venda.parte = v.VALORVENDAIMOVEIS.AsFloat() > 0
-                      ? v.VALORVENDAQUEBRA.AsFloat() / v.VALORVENDAIMOVEIS.AsFloat()
-                      : Dividir(v.IMOVEISQUEBRA.AsFloat(), v.IMOVEIS.AsFloat());
+    venda.parte = v.VALORVENDAIMOVEIS.AsFloat() > 0 ? v.VALORVENDAQUEBRA.AsFloat() / v.VALORVENDAIMOVEIS.AsFloat()
+                                                    : Dividir(v.IMOVEISQUEBRA.AsFloat(), v.IMOVEIS.AsFloat());
     venda.valorTotalVenda = Centavos(v.VALORTOTALVENDA.AsFloat() * venda.parte);
     venda.valorCustoDiferido = v.VALORCUSTODIFERIDO.AsFloat();
     venda.percentualCusto = Centavos(Dividir(venda.valorCustoDiferido * 100, venda.valorTotalVenda));
     if (FTipoQuebra == TnTipoQuebra::qeEmpreend)
-      venda.descricaoQuebra = v.CODIGOEMPREEND.AsInteger() < 1 ? "Não Informado"
-                                                                : FormatFloat("0000", v.CODIGOEMPREEND.AsInteger()) + "-" +
-                                                                      v.NOMEEMPRE.AsString();
+      venda.descricaoQuebra = v.CODIGOEMPREEND.AsInteger() < 1
+                                  ? "Não Informado"
+                                  : FormatFloat("0000", v.CODIGOEMPREEND.AsInteger()) + "-" + v.NOMEEMPRE.AsString();
     else
       venda.descricaoQuebra = v.CODIGOPESSOAFIN.IsNull()
                                   ? "Não Informado"

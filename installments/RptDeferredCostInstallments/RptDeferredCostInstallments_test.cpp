@@ -57,8 +57,11 @@ insert into VENDAPARCELARECEBERBAIXA (CODIGOESCRIT, CODIGOVENDA, CODIGOPARCELA, 
 )sql";
 
 Params Parametros(const std::string& modelo, const std::string& quebra, Params extra = {}) {
-  Params p{{"pCodigoEscrit", "1"}, {"pDataInicialRec", "01/01/2026"}, {"pDataFinalRec", "31/03/2026"},
-           {"pModelo", modelo},    {"pTipoQuebra", quebra}};
+  Params p{{"pCodigoEscrit", "1"},
+           {"pDataInicialRec", "01/01/2026"},
+           {"pDataFinalRec", "31/03/2026"},
+           {"pModelo", modelo},
+           {"pTipoQuebra", quebra}};
   for (const auto& e : extra) {
     bool trocou = false;
     for (auto& q : p)
@@ -91,10 +94,11 @@ ReportRun Rodar(const ScratchDatabase& db, const Params& params) {
 TEST(RptDeferredCostInstallments, AnalyticByCustomer) {
   ScratchDatabase db(kDados);
   ReportRun run = Rodar(db, Parametros("0", "0"));
-  EXPECT_EQ(run.Sections(), (std::vector<int>{8, 20, 9, 13, 14, 13, 14, 15, 20, 9, 13, 14, 14, 15, 20, 9, 13, 14, 14, 13,
-                                              14, 14, 13, 14, 14, 13, 14, 14, 15, 31, 15}));
-  EXPECT_EQ(Valores(run, 20, {"pQuebra"}), (std::vector<std::string>{"Cliente: Não Informado", "Cliente: 0030-Bruno Pagador",
-                                                                   "Cliente: 0031-Carla Compradora"}));
+  EXPECT_EQ(run.Sections(), (std::vector<int>{8,  20, 9,  13, 14, 13, 14, 15, 20, 9,  13, 14, 14, 15, 20, 9,
+                                              13, 14, 14, 13, 14, 14, 13, 14, 14, 13, 14, 14, 15, 31, 15}));
+  EXPECT_EQ(Valores(run, 20, {"pQuebra"}),
+            (std::vector<std::string>{"Cliente: Não Informado", "Cliente: 0030-Bruno Pagador",
+                                      "Cliente: 0031-Carla Compradora"}));
   EXPECT_EQ(Valores(run, 9, {"R8", "R9", "R4", "R5", "R6"}),
             (std::vector<std::string>{"0,00|0,00%|0,00|0,00|0,00", "100.000,00|30,00%|30.000,00|3.000,00|27.000,00",
                                       "0,00|0,00%|0,00|0,00|0,00"}));
@@ -137,15 +141,18 @@ TEST(RptDeferredCostInstallments, SaleInTwoDevelopmentsIsSharedBetweenThem) {
   };
   const std::vector<Caso> casos = {
       {"0",
-       {8, 20, 9, 13, 14, 13, 14, 15, 20, 9, 13, 14, 13, 14, 13, 14, 14, 13, 14, 13, 14, 15, 20, 9, 13, 14, 13, 14, 13, 14,
-        13, 14, 15, 31, 15},
+       {8,  20, 9,  13, 14, 13, 14, 15, 20, 9,  13, 14, 13, 14, 13, 14, 14, 13,
+        14, 13, 14, 15, 20, 9,  13, 14, 13, 14, 13, 14, 13, 14, 15, 31, 15},
        15,
        {"pTotal", "R1", "R2", "R3"},
        {"Totais:|5.000,00|1.000,00|4.000,00", "Totais:|20.000,00|10.000,00|37.000,00",
         "Totais:|60.000,00|12.000,00|48.000,00", "Total Geral:|85.000,00|23.000,00|89.000,00"}},
-      {"1", {24, 25, 25, 25, 31, 26}, 25,
+      {"1",
+       {24, 25, 25, 25, 31, 26},
+       25,
        {"pQuebraSintetico", "R10", "R11", "R12", "R13"},
-       {"Não Informado|5.000,00|5.000,00|1.000,00|4.000,00", "0001-Residencial Teste|47.000,00|20.000,00|10.000,00|37.000,00",
+       {"Não Informado|5.000,00|5.000,00|1.000,00|4.000,00",
+        "0001-Residencial Teste|47.000,00|20.000,00|10.000,00|37.000,00",
         "0002-Edifício Dois|60.000,00|60.000,00|12.000,00|48.000,00"}},
   };
   for (const auto& c : casos) {
@@ -198,8 +205,12 @@ TEST(RptDeferredCostInstallments, InvalidParametersAreRefusedBeforeAnyQuery) {
       {{{"pCodigoEscrit", ""}}, "pCodigoEscrit", "Informe o código da empresa. Verifique!"},
       {{{"pTipoQuebra", "2"}}, "pTipoQuebra", "Quebra inválida: informe 0 (cliente) ou 1 (empreendimento). Verifique!"},
       {{{"pModelo", "x"}}, "pModelo", "Modelo inválido: informe 0 (analítico) ou 1 (sintético). Verifique!"},
-      {{{"pDataInicialRec", "01/04/2026"}}, "", "Data inicial do recebimento não pode ser maior que a data final. Verifique!"},
-      {{{"pDataFinalRec", ""}, {"pDataInicialRec", ""}}, "pDataFinalRec", "Informe a data final do recebimento. Verifique!"},
+      {{{"pDataInicialRec", "01/04/2026"}},
+       "",
+       "Data inicial do recebimento não pode ser maior que a data final. Verifique!"},
+      {{{"pDataFinalRec", ""}, {"pDataInicialRec", ""}},
+       "pDataFinalRec",
+       "Informe a data final do recebimento. Verifique!"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.params.front().first + "='" + c.params.front().second + "'");
@@ -220,8 +231,11 @@ TEST(RptDeferredCostInstallments, NoMovementInThePeriodPrintsNothing) {
 
 TEST(RptDeferredCostInstallments, DemoDocumentShowsTheDeferredCost) {
   PdfRun pdf = RunPdfText(kRelatorio, DemoDatabase(),
-                          {{"pCodigoEscrit", "1"}, {"pDataInicialRec", "01/01/2025"}, {"pDataFinalRec", "31/12/2025"},
-                           {"pModelo", "0"}, {"pTipoQuebra", "1"}});
+                          {{"pCodigoEscrit", "1"},
+                           {"pDataInicialRec", "01/01/2025"},
+                           {"pDataFinalRec", "31/12/2025"},
+                           {"pModelo", "0"},
+                           {"pTipoQuebra", "1"}});
   ASSERT_EQ(pdf.result.status, host::RunResult::Status::Done) << pdf.result.message;
   EXPECT_NE(pdf.text.find("Parcelas Recebidas entre 01/01/2025 e 31/12/2025 - Modelo Analítico"), std::string::npos);
   EXPECT_NE(pdf.text.find("Venda Realizada"), std::string::npos);
