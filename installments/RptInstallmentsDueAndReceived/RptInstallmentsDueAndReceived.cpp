@@ -160,7 +160,7 @@ void TRptInstallmentsDueAndReceived::LerParametros() {
 // A choice read as an integer from 0 to maximo; anything else (empty text
 // included) is refused at the parameter before any query runs.
 int TRptInstallmentsDueAndReceived::LerInteiroObrigatorio(const std::string& nome, int maximo,
-                                                           const std::string& mensagem) {
+                                                          const std::string& mensagem) {
   const std::string texto = Trim(RepParam(nome));
   const int invalido = -1;
   const int valor = StrToIntDef(texto, invalido);
@@ -200,9 +200,11 @@ std::string TRptInstallmentsDueAndReceived::JuncaoBaixas() const {
 std::string TRptInstallmentsDueAndReceived::CondicaoDatas() const {
   std::string recebimento;
   if (FParTipoRel != kAReceber) {
-    std::string janela = "(PB.DATABAIXA <= " + ValorParaSQL(Variant::FromDate(FParDataFinalRec), TFieldType::ftDate) + ") ";
+    std::string janela =
+        "(PB.DATABAIXA <= " + ValorParaSQL(Variant::FromDate(FParDataFinalRec), TFieldType::ftDate) + ") ";
     if (FParDataInicialRec > 0)
-      janela += " AND (PB.DATABAIXA >= " + ValorParaSQL(Variant::FromDate(FParDataInicialRec), TFieldType::ftDate) + ")";
+      janela +=
+          " AND (PB.DATABAIXA >= " + ValorParaSQL(Variant::FromDate(FParDataInicialRec), TFieldType::ftDate) + ")";
     recebimento = " (" + janela + ") ";
   }
   if (FParTipoRel == kRecebidas) return " AND " + recebimento;
@@ -238,9 +240,12 @@ std::string TRptInstallmentsDueAndReceived::MontarOrdenacao() const {
 std::string TRptInstallmentsDueAndReceived::MontarSQL() const {
   const auto inteiro = [](int n) { return ValorParaSQL(Variant(n), TFieldType::ftInteger); };
   std::string situacoes;
-  if (FParTipoRel == kAReceber) situacoes = inteiro(1) + ";" + inteiro(2);
-  else if (FParTipoRel == kRecebidas) situacoes = inteiro(2) + ";" + inteiro(3);
-  else situacoes = inteiro(1) + ";" + inteiro(2) + ";" + inteiro(3);
+  if (FParTipoRel == kAReceber)
+    situacoes = inteiro(1) + ";" + inteiro(2);
+  else if (FParTipoRel == kRecebidas)
+    situacoes = inteiro(2) + ";" + inteiro(3);
+  else
+    situacoes = inteiro(1) + ";" + inteiro(2) + ";" + inteiro(3);
 
   // The settlements of the installment before this one and in all: a balance
   // counts every settlement, also those the windows leave out.
@@ -249,67 +254,67 @@ std::string TRptInstallmentsDueAndReceived::MontarSQL() const {
       "WHERE BA.CODIGOESCRIT = PR.CODIGOESCRIT AND BA.CODIGOVENDA = PR.CODIGOVENDA "
       "AND BA.CODIGOPARCELA = PR.CODIGOPARCELA";
 
-  std::string sql =
-      "SELECT PR.CODIGOESCRIT , " + CampoQuebra() + " CAMPOQUEBRA " +
-      ",EMP.NOME AS NOMEEMPRESA "
-      ",EMP.INSCFEDERAL AS INSCRFEDERALEMPRESA "
-      ",PR.CODIGOVENDA "
-      ",PB.CODIGOBAIXA "
-      ",IM.CODIGOIMOVEL "
-      ",COALESCE(TI.DSTPIMOVEL, '') || ' ' || "
-      "COALESCE(VE.DSTIPOLOGRADORO, '') || ' ' || "
-      "COALESCE(VE.NOMELOGRADORO, '') || ', ' || "
-      "COALESCE(IM.NRENDERECO, '') || ' ' || "
-      "COALESCE(VE.COMPLEMENTO, '') || ' ' || "
-      "COALESCE(IM.COMPLEMENTO, '') || ' - ' || "
-      "COALESCE(VE.NOMEBAIRRO, '') || ' ' || "
-      "COALESCE(VE.NOMEMUNICIPIO, '') || ' - ' || "
-      "COALESCE(VE.SIGLAESTADO, '') AS DSIMOVEL "
-      ",IM.CODIGOEMPREEND "
-      ",EP.NOMEEMPRE "
-      ",IM.DESCRESTRUTURA "
-      ",PRO.CODIGOPESSOAFIN AS CODIGOPROPRIETARIO "
-      ",PRO.NOME AS NOMEPROPRIETARIO "
-      ",PR.CODIGOPARCELA "
-      ",PC.CODIGOPESSOAFIN "
-      ",COALESCE(GE.QTDPARCELA, 1) QTDPARCELA "
-      ",GE.OBSERVPARCELA OBSERVENTRADA "
-      ",GE.SEQNEGOCIACAO "
-      ",PS.NOME "
-      ",PR.SITUACAO "
-      ",PR.DATAVENCIMENTO "
-      ",PR.TIPOPROCESSO "
-      ",PR.NUMEROPROCESSO "
-      ",PR.VALOR "
-      ",PB.VALORBAIXA "
-      ",PB.DATABAIXA "
-      ",PB.VALORDESCONTO "
-      ",PB.VALORJURO "
-      ",PB.VALORMULTA "
-      ",PB.VALORACRESCIMOCONTRATUAL "
-      ",PB.VALORVARIACAOMOEDA "
-      ",FPM.NUMERODECIMAL "
-      ",GE.TIPOACRESCIMO "
-      ",GE.JUROSACRESCIMO "
-      ",GE.MULTAACRESCIMO "
-      ", PC.TIPOPARCELAMENTO "
-      ", coalesce(GE.CODIGOMOEDAPARCELA, 0) CODIGOMOEDAPARC "
-      ", coalesce(GE.VALORCOTACAOMOEDAPARC, 0) VALORCOTACAOMOEDAPARC "
-      ", coalesce(PR.VALORCOTACAOMOEDA, 0) VALORCOTACAOMOEDAGERACAO ";
+  std::string sql = "SELECT PR.CODIGOESCRIT , " + CampoQuebra() + " CAMPOQUEBRA " +
+                    ",EMP.NOME AS NOMEEMPRESA "
+                    ",EMP.INSCFEDERAL AS INSCRFEDERALEMPRESA "
+                    ",PR.CODIGOVENDA "
+                    ",PB.CODIGOBAIXA "
+                    ",IM.CODIGOIMOVEL "
+                    ",COALESCE(TI.DSTPIMOVEL, '') || ' ' || "
+                    "COALESCE(VE.DSTIPOLOGRADORO, '') || ' ' || "
+                    "COALESCE(VE.NOMELOGRADORO, '') || ', ' || "
+                    "COALESCE(IM.NRENDERECO, '') || ' ' || "
+                    "COALESCE(VE.COMPLEMENTO, '') || ' ' || "
+                    "COALESCE(IM.COMPLEMENTO, '') || ' - ' || "
+                    "COALESCE(VE.NOMEBAIRRO, '') || ' ' || "
+                    "COALESCE(VE.NOMEMUNICIPIO, '') || ' - ' || "
+                    "COALESCE(VE.SIGLAESTADO, '') AS DSIMOVEL "
+                    ",IM.CODIGOEMPREEND "
+                    ",EP.NOMEEMPRE "
+                    ",IM.DESCRESTRUTURA "
+                    ",PRO.CODIGOPESSOAFIN AS CODIGOPROPRIETARIO "
+                    ",PRO.NOME AS NOMEPROPRIETARIO "
+                    ",PR.CODIGOPARCELA "
+                    ",PC.CODIGOPESSOAFIN "
+                    ",COALESCE(GE.QTDPARCELA, 1) QTDPARCELA "
+                    ",GE.OBSERVPARCELA OBSERVENTRADA "
+                    ",GE.SEQNEGOCIACAO "
+                    ",PS.NOME "
+                    ",PR.SITUACAO "
+                    ",PR.DATAVENCIMENTO "
+                    ",PR.TIPOPROCESSO "
+                    ",PR.NUMEROPROCESSO "
+                    ",PR.VALOR "
+                    ",PB.VALORBAIXA "
+                    ",PB.DATABAIXA "
+                    ",PB.VALORDESCONTO "
+                    ",PB.VALORJURO "
+                    ",PB.VALORMULTA "
+                    ",PB.VALORACRESCIMOCONTRATUAL "
+                    ",PB.VALORVARIACAOMOEDA "
+                    ",FPM.NUMERODECIMAL "
+                    ",GE.TIPOACRESCIMO "
+                    ",GE.JUROSACRESCIMO "
+                    ",GE.MULTAACRESCIMO "
+                    ", PC.TIPOPARCELAMENTO "
+                    ", coalesce(GE.CODIGOMOEDAPARCELA, 0) CODIGOMOEDAPARC "
+                    ", coalesce(GE.VALORCOTACAOMOEDAPARC, 0) VALORCOTACAOMOEDAPARC "
+                    ", coalesce(PR.VALORCOTACAOMOEDA, 0) VALORCOTACAOMOEDAGERACAO ";
   sql += ", " + somaBaixas + " AND BA.CODIGOBAIXA < COALESCE(PB.CODIGOBAIXA, 0)) VALORBAIXAANTERIOR ";
   sql += ", " + somaBaixas + ") VALORBAIXATOTAL ";
   if (FExibirJuroMulta)
-    sql += ", (coalesce( "
-           "(select CO.VALORCOTACAO "
-           "from FPRCOTACAO CO "
-           "where CO.CODIGOMOEDA = GE.CODIGOMOEDAPARCELA "
-           "and CO.DATACOTACAO = (select max(CO2.DATACOTACAO) "
-           "from FPRCOTACAO CO2 "
-           "where CO2.CODIGOMOEDA = CO.CODIGOMOEDA "
-           "and CO2.DATACOTACAO <= " +
-           ValorParaSQL(Variant::FromDate(DateOf(Now())), TFieldType::ftDate) +
-           "))"
-           ", 0)) VALORULTIMACOTACAOMOEDA ";
+    sql +=
+        ", (coalesce( "
+        "(select CO.VALORCOTACAO "
+        "from FPRCOTACAO CO "
+        "where CO.CODIGOMOEDA = GE.CODIGOMOEDAPARCELA "
+        "and CO.DATACOTACAO = (select max(CO2.DATACOTACAO) "
+        "from FPRCOTACAO CO2 "
+        "where CO2.CODIGOMOEDA = CO.CODIGOMOEDA "
+        "and CO2.DATACOTACAO <= " +
+        ValorParaSQL(Variant::FromDate(DateOf(Now())), TFieldType::ftDate) +
+        "))"
+        ", 0)) VALORULTIMACOTACAOMOEDA ";
   else
     sql += ", cast(0 as Integer) VALORULTIMACOTACAOMOEDA ";
   sql +=
@@ -438,8 +443,10 @@ void TRptInstallmentsDueAndReceived::ImprimirInterno() {
     if (ParcelaImpressa(parcela)) ImprimirParcela(parcela);
     FRegistro += (fim ? FTotalRegistro + 1 : proxima) - inicio;
     Report->CSLShowProgress(FRegistro, FTotalRegistro);
-    if (fim) FCdsBaixasParcelas->Last();  // leaves the cursor at the end
-    else FCdsBaixasParcelas->SetRecNo(proxima);
+    if (fim)
+      FCdsBaixasParcelas->Last();  // leaves the cursor at the end
+    else
+      FCdsBaixasParcelas->SetRecNo(proxima);
   }
 
   ImprimirTotalGrupo();
@@ -501,8 +508,10 @@ void TRptInstallmentsDueAndReceived::ImprimirParcela(const TParcela& parcela) {
   AbrirGrupo();
   FImprimiuLinhas = true;
   FAtraso = {};
-  if (Analitico()) ImprimirLinhaAnalitica(parcela);
-  else ImprimirLinhaSintetica(parcela);
+  if (Analitico())
+    ImprimirLinhaAnalitica(parcela);
+  else
+    ImprimirLinhaSintetica(parcela);
 }
 
 void TRptInstallmentsDueAndReceived::AbrirGrupo() {
@@ -512,11 +521,13 @@ void TRptInstallmentsDueAndReceived::AbrirGrupo() {
 }
 
 void TRptInstallmentsDueAndReceived::ImprimirCabecalhoGrupo() {
-  if (FParTipoQuebra == kPorPessoa) Publicar("pQuebra", "Pessoa Pagamento: " + DescricaoPessoa());
+  if (FParTipoQuebra == kPorPessoa)
+    Publicar("pQuebra", "Pessoa Pagamento: " + DescricaoPessoa());
   else if (FParTipoQuebra == kPorData)
     Publicar("pQuebra", FParTipoRel == kRecebidas ? "Recebimento: " + Data(Linha().DATABAIXA.AsDateTime())
                                                   : "Vencimento: " + Data(Linha().DATAVENCIMENTO.AsDateTime()));
-  else Publicar("pQuebra", DescricaoEmpreendimento("Empreendimento: "));
+  else
+    Publicar("pQuebra", DescricaoEmpreendimento("Empreendimento: "));
   RepPrintSection(kCabecalhoGrupo);
 }
 
@@ -573,7 +584,8 @@ void TRptInstallmentsDueAndReceived::ImprimirLinhaAnalitica(const TParcela& parc
 // R1 sale, R2 responsible owner, R3 kind, number and count, R4 status, R15 due date.
 void TRptInstallmentsDueAndReceived::PublicarColunasComuns() {
   Publicar("R1", FormatFloat("0000", Linha().CODIGOVENDA.AsInteger()));
-  Publicar("R2", FormatFloat("0000", Linha().CODIGOPROPRIETARIO.AsInteger()) + " - " + Linha().NOMEPROPRIETARIO.AsString());
+  Publicar("R2",
+           FormatFloat("0000", Linha().CODIGOPROPRIETARIO.AsInteger()) + " - " + Linha().NOMEPROPRIETARIO.AsString());
   Publicar("R3", Copy(DescricaoTipoProcessoParcela(Linha().TIPOPROCESSO.AsInteger()), 1, 3) + "." +
                      FormatFloat("000", Linha().NUMEROPROCESSO.AsInteger()) + "/" +
                      FormatFloat("000", Linha().QTDPARCELA.AsInteger()) +
@@ -654,7 +666,9 @@ void TRptInstallmentsDueAndReceived::ImprimirObservacao() {
 }
 
 void TRptInstallmentsDueAndReceived::ImprimirEstruturaImovel() {
-  const int secao = FParTipoRel == kAReceber ? kTextoAReceber : FParTipoRel == kRecebidas ? kTextoRecebidas : kTextoAmbas;
+  const int secao = FParTipoRel == kAReceber    ? kTextoAReceber
+                    : FParTipoRel == kRecebidas ? kTextoRecebidas
+                                                : kTextoAmbas;
   if (!Linha().DESCRESTRUTURA.IsNull()) {
     Publicar("R12", "Estrutura " + Linha().DESCRESTRUTURA.AsString());
     RepPrintSection(secao);
@@ -843,13 +857,19 @@ void TRptInstallmentsDueAndReceived::ImprimirPercentuais(const TTotais& t, bool 
 void TRptInstallmentsDueAndReceived::ImprimirCabecalhoColunas(TObject*, int section) {
   if (section != kCabecalhoPagina) return;
   if (FParModelo == "1") {
-    if (FParTipoRel == kAReceber) RepPrintSection(FExibirJuroMulta ? kColunasAReceberComEncargos : kColunasAReceber);
-    else if (FParTipoRel == kRecebidas) RepPrintSection(kColunasRecebidas);
-    else if (FParTipoRel == kAReceberERecebidas) RepPrintSection(kColunasAmbas);
+    if (FParTipoRel == kAReceber)
+      RepPrintSection(FExibirJuroMulta ? kColunasAReceberComEncargos : kColunasAReceber);
+    else if (FParTipoRel == kRecebidas)
+      RepPrintSection(kColunasRecebidas);
+    else if (FParTipoRel == kAReceberERecebidas)
+      RepPrintSection(kColunasAmbas);
   } else if (FParModelo == "2") {
-    if (FParTipoRel == kAReceber) RepPrintSection(kColunasSinteticoAReceber);
-    else if (FParTipoRel == kRecebidas) RepPrintSection(kColunasSinteticoRecebidas);
-    else if (FParTipoRel == kAReceberERecebidas) RepPrintSection(kColunasSinteticoAmbas);
+    if (FParTipoRel == kAReceber)
+      RepPrintSection(kColunasSinteticoAReceber);
+    else if (FParTipoRel == kRecebidas)
+      RepPrintSection(kColunasSinteticoRecebidas);
+    else if (FParTipoRel == kAReceberERecebidas)
+      RepPrintSection(kColunasSinteticoAmbas);
   }
 }
 

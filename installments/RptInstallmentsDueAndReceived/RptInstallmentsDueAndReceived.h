@@ -44,7 +44,6 @@
 #include <compare>
 #include <set>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "common/CompanyHeader.h"

@@ -1,9 +1,10 @@
 // Installments due and received: runs of the real plug-in on small databases,
 // and the parameter-form rules on the report class itself.
+#include "installments/RptInstallmentsDueAndReceived/RptInstallmentsDueAndReceived.h"
+
 #include <gtest/gtest.h>
 
 #include "host/report/events.h"
-#include "installments/RptInstallmentsDueAndReceived/RptInstallmentsDueAndReceived.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -77,10 +78,14 @@ insert into VENDAPARCELARECEBERBAIXA (CODIGOESCRIT, CODIGOVENDA, CODIGOPARCELA, 
 // The parameters of one run: kind, model and grouping, both windows over
 // 2026, office 1; extra entries replace or add.
 Params Parametros(const std::string& tipo, const std::string& modelo, const std::string& quebra, Params extra = {}) {
-  Params p{{"pCodigoEscrit", "1"},          {"pTipoRel", tipo},
-           {"pModelo", modelo},             {"pTipoQuebra", quebra},
-           {"pDataInicialRec", "01/01/2026"}, {"pDataFinalRec", "31/12/2026"},
-           {"pDataInicialVenc", "01/01/2026"}, {"pDataFinalVenc", "31/12/2026"}};
+  Params p{{"pCodigoEscrit", "1"},
+           {"pTipoRel", tipo},
+           {"pModelo", modelo},
+           {"pTipoQuebra", quebra},
+           {"pDataInicialRec", "01/01/2026"},
+           {"pDataFinalRec", "31/12/2026"},
+           {"pDataInicialVenc", "01/01/2026"},
+           {"pDataFinalVenc", "31/12/2026"}};
   for (const auto& e : extra) {
     bool trocou = false;
     for (auto& q : p)
@@ -120,8 +125,10 @@ struct CasoSecoes {
 
 TEST(RptInstallmentsDueAndReceived, KindsModelsAndGroupings) {
   ScratchDatabase db(kBase + kVendas);
-  const Params marco = {{"pDataInicialVenc", "01/02/2026"}, {"pDataFinalVenc", "31/03/2026"},
-                        {"pDataInicialRec", "01/03/2026"}, {"pDataFinalRec", "31/03/2026"}};
+  const Params marco = {{"pDataInicialVenc", "01/02/2026"},
+                        {"pDataFinalVenc", "31/03/2026"},
+                        {"pDataInicialRec", "01/03/2026"},
+                        {"pDataFinalRec", "31/03/2026"}};
   const std::vector<CasoSecoes> casos = {
       // Received, by person: Bruno's three settlements, each with its
       // development and property lines (the down payment with its
@@ -157,13 +164,27 @@ TEST(RptInstallmentsDueAndReceived, KindsModelsAndGroupings) {
       // counts her installment once.
       {"a receber e recebidas por empreendimento",
        Parametros("2", "1", "2", marco),
-       {16, 20, 17, 17, 10, 18, 19, 19, 20, 17, 17, 10, 18, 18, 17, 10, 18, 18, 19, 19,
-        20, 17, 17, 10, 18, 18, 19, 19, 31, 19, 19},
+       {16, 20, 17, 17, 10, 18, 19, 19, 20, 17, 17, 10, 18, 18, 17, 10,
+        18, 18, 19, 19, 20, 17, 17, 10, 18, 18, 19, 19, 31, 19, 19},
        19,
        {"pTotal", "R7", "R8", "R13"},
        {"Totais:|600,00|400,00|200,00", "%|100,00%|66,67%|33,33%", "Totais:|1.000,00|300,00|700,00",
         "%|100,00%|30,00%|70,00%", "Totais:|600,00|400,00|200,00", "%|100,00%|66,67%|33,33%",
         "Total Geral:|1.600,00|700,00|900,00", "%|100,00%|43,75%|56,25%"}},
+      // A group without any settlement closes like any other; the next
+      // company's group opens with its header though its key is the same.
+      {"a receber e recebidas, grupo sem baixas, duas empresas",
+       Parametros("2", "1", "0",
+                  {{"pCodigoEscrit", "1;2"},
+                   {"pDataInicialVenc", "01/03/2026"},
+                   {"pDataFinalVenc", "31/03/2026"},
+                   {"pDataInicialRec", "01/01/2030"},
+                   {"pDataFinalRec", "31/12/2030"}}),
+       {16, 20, 17, 10, 18, 18, 19, 19, 20, 17, 18, 19, 19, 31, 19, 19},
+       19,
+       {"R7", "R8", "R13"},
+       {"500,00|0,00|500,00", "100,00%|0,00%|100,00%", "800,00|300,00|500,00", "100,00%|37,50%|62,50%",
+        "1.300,00|300,00|1.000,00", "100,00%|23,08%|76,92%"}},
       // Due, synthetic: one line per installment with its balance.
       {"a receber sintético por pessoa",
        Parametros("0", "2", "0"),
@@ -191,8 +212,10 @@ TEST(RptInstallmentsDueAndReceived, KindsModelsAndGroupings) {
 TEST(RptInstallmentsDueAndReceived, AnalyticLinesOfDueAndReceived) {
   ScratchDatabase db(kBase + kVendas);
   ReportRun run = Rodar(db, Parametros("2", "1", "0",
-                                       {{"pDataInicialVenc", "01/02/2026"}, {"pDataFinalVenc", "31/03/2026"},
-                                        {"pDataInicialRec", "01/03/2026"}, {"pDataFinalRec", "31/03/2026"}}));
+                                       {{"pDataInicialVenc", "01/02/2026"},
+                                        {"pDataFinalVenc", "31/03/2026"},
+                                        {"pDataInicialRec", "01/03/2026"},
+                                        {"pDataFinalRec", "31/03/2026"}}));
   EXPECT_EQ(run.Value("pTituloRelatorio"),
             "Parcelas a Receber entre 01/02/2026 e 31/03/2026 e Recebidas entre 01/03/2026 e 31/03/2026 - Modelo "
             "Analítico");
@@ -208,15 +231,15 @@ TEST(RptInstallmentsDueAndReceived, AnalyticLinesOfDueAndReceived) {
                 "20/02/2026|4,50 ",
                 "||||05/03/2026||100,00|0,00|0,00|200,00||20/02/2026| (1,25)",
             }));
-  EXPECT_EQ(Valores(run, 20, {"pQuebra"}),
-            (std::vector<std::string>{"Pessoa Pagamento: 0030-Bruno Pagador", "Pessoa Pagamento: 0031-Carla Compradora"}));
+  EXPECT_EQ(Valores(run, 20, {"pQuebra"}), (std::vector<std::string>{"Pessoa Pagamento: 0030-Bruno Pagador",
+                                                                     "Pessoa Pagamento: 0031-Carla Compradora"}));
   EXPECT_EQ(Valores(run, 18, {"R12"}),
             (std::vector<std::string>{"Estrutura Bloco A - Apto 101", "0101 - Apartamento  , 100   -   -",
                                       "Estrutura Bloco A - Apto 101", "0101 - Apartamento  , 100   -   -",
                                       "0102 - Apartamento  , 200   -   -", "Estrutura Torre B - Sala 3",
                                       "0103 - Apartamento  , 300   -   -"}));
-  EXPECT_EQ(Valores(run, 10, {"R12"}), (std::vector<std::string>{"Empreendimento 1 Residencial Teste",
-                                                                 "Empreendimento 1 Residencial Teste"}));
+  EXPECT_EQ(Valores(run, 10, {"R12"}),
+            (std::vector<std::string>{"Empreendimento 1 Residencial Teste", "Empreendimento 1 Residencial Teste"}));
 }
 
 // ---- settlements in and out of the receipt window ----
@@ -242,29 +265,41 @@ TEST(RptInstallmentsDueAndReceived, DueAndReceivedListsWhatWasDueOrReceivedInIts
     std::vector<std::string> chaves, linhas;
     std::string totalGeral;  // R13 (analytic) or R2|R3 (synthetic) of the grand total
   };
-  const Params janeiroFevereiro = {{"pDataInicialVenc", "01/01/2026"}, {"pDataFinalVenc", "31/01/2026"},
-                                   {"pDataInicialRec", "01/02/2026"}, {"pDataFinalRec", "28/02/2026"}};
+  const Params janeiroFevereiro = {{"pDataInicialVenc", "01/01/2026"},
+                                   {"pDataFinalVenc", "31/01/2026"},
+                                   {"pDataInicialRec", "01/02/2026"},
+                                   {"pDataFinalRec", "28/02/2026"}};
   const std::vector<Caso> casos = {
       // Due in January, received in February: the down payment and sale 3,
       // paid in full in January, print nothing, not even property lines.
       // Installment 2's balance after its February settlement is 300,00; in
       // the total it counts its March settlement too.
-      {"analítico", "1", janeiroFevereiro,
+      {"analítico",
+       "1",
+       janeiroFevereiro,
        {16, 20, 17, 10, 18, 18, 19, 19, 20, 17, 18, 18, 18, 19, 19, 31, 19, 19},
-       17, {"R1", "R5", "R8", "R13"},
+       17,
+       {"R1", "R5", "R8", "R13"},
        {"0001|15/02/2026|200,00|300,00", "0002|25/02/2026|300,00|300,00"},
        "400,00"},
-      {"sintético", "2", janeiroFevereiro,
+      {"sintético",
+       "2",
+       janeiroFevereiro,
        {27, 20, 28, 29, 20, 28, 29, 31, 29},
-       28, {"R1", "R2", "R3"},
+       28,
+       {"R1", "R2", "R3"},
        {"0030-Bruno Pagador|215,00|300,00", "0031-Carla Compradora|300,00|300,00"},
        "515,00|400,00"},
       // A settlement on the first day of the receipt window is received in it.
-      {"recebida no primeiro dia", "1",
-       {{"pDataInicialVenc", "01/01/2026"}, {"pDataFinalVenc", "05/01/2026"},
-        {"pDataInicialRec", "10/01/2026"}, {"pDataFinalRec", "31/01/2026"}},
+      {"recebida no primeiro dia",
+       "1",
+       {{"pDataInicialVenc", "01/01/2026"},
+        {"pDataFinalVenc", "05/01/2026"},
+        {"pDataInicialRec", "10/01/2026"},
+        {"pDataFinalRec", "31/01/2026"}},
        {16, 20, 17, 10, 18, 18, 19, 19, 20, 17, 18, 18, 18, 19, 19, 31, 19, 19},
-       17, {"R1", "R5", "R8", "R13"},
+       17,
+       {"R1", "R5", "R8", "R13"},
        {"0001|10/01/2026|1.000,00|0,00", "0003|20/01/2026|400,00|0,00"},
        "0,00"},
   };
@@ -308,18 +343,42 @@ TEST(RptInstallmentsDueAndReceived, SettlementsOfASaleOfThreePropertiesCountOnce
     std::vector<std::string> chavesTotal, totais;
   };
   const std::vector<Caso> casos = {
-      {"2", "1", {16, 20, 17, 17, 10, 18, 18, 18, 18, 18, 19, 19, 31, 19, 19},
-       17, {"R8", "R13"}, {"300,00|600,00", "300,00|300,00"},
-       19, {"R7", "R8", "R13"}, {"900,00|600,00|300,00", "100,00%|66,67%|33,33%", "900,00|600,00|300,00", "100,00%|66,67%|33,33%"}},
-      {"2", "2", {27, 20, 28, 28, 29, 31, 29},
-       28, {"R2", "R3"}, {"300,00|600,00", "300,00|300,00"},
-       29, {"R2", "R3"}, {"600,00|300,00", "600,00|300,00"}},
-      {"1", "1", {12, 20, 13, 10, 14, 14, 14, 14, 14, 13, 10, 14, 14, 14, 14, 14, 15, 31, 15},
-       13, {"R8", "R13"}, {"300,00|300,00", "300,00|300,00"},
-       15, {"R8", "R13"}, {"600,00|600,00", "600,00|600,00"}},
-      {"0", "1", {8, 20, 9, 10, 10, 10, 10, 10, 10, 11, 31, 11},
-       9, {"R7", "R8"}, {"900,00|300,00"},
-       11, {"R7", "R8"}, {"900,00|300,00", "900,00|300,00"}},
+      {"2",
+       "1",
+       {16, 20, 17, 17, 10, 18, 18, 18, 18, 18, 19, 19, 31, 19, 19},
+       17,
+       {"R8", "R13"},
+       {"300,00|600,00", "300,00|300,00"},
+       19,
+       {"R7", "R8", "R13"},
+       {"900,00|600,00|300,00", "100,00%|66,67%|33,33%", "900,00|600,00|300,00", "100,00%|66,67%|33,33%"}},
+      {"2",
+       "2",
+       {27, 20, 28, 28, 29, 31, 29},
+       28,
+       {"R2", "R3"},
+       {"300,00|600,00", "300,00|300,00"},
+       29,
+       {"R2", "R3"},
+       {"600,00|300,00", "600,00|300,00"}},
+      {"1",
+       "1",
+       {12, 20, 13, 10, 14, 14, 14, 14, 14, 13, 10, 14, 14, 14, 14, 14, 15, 31, 15},
+       13,
+       {"R8", "R13"},
+       {"300,00|300,00", "300,00|300,00"},
+       15,
+       {"R8", "R13"},
+       {"600,00|600,00", "600,00|600,00"}},
+      {"0",
+       "1",
+       {8, 20, 9, 10, 10, 10, 10, 10, 10, 11, 31, 11},
+       9,
+       {"R7", "R8"},
+       {"900,00|300,00"},
+       11,
+       {"R7", "R8"},
+       {"900,00|300,00", "900,00|300,00"}},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE("pTipoRel " + c.tipo + " pModelo " + c.modelo);
@@ -336,8 +395,8 @@ TEST(RptInstallmentsDueAndReceived, CompanyBreakClosesTheGroupAndOpensTheNextOnA
   ScratchDatabase db(kBase + kVendas);
   // Office 1's last due date and office 2's only one are both 10/03/2026.
   ReportRun run = Rodar(db, Parametros("0", "1", "1", {{"pCodigoEscrit", "1;2"}, {"pQuebraEmpresa", "1"}}));
-  EXPECT_EQ(run.Sections(), (std::vector<int>{8, 20, 9, 10, 10, 10, 10, 11, 20, 9, 10, 10, 10, 10, 11, 20, 9, 10, 10,
-                                              10, 10, 11, 8, 20, 9, 10, 10, 11, 31, 11}));
+  EXPECT_EQ(run.Sections(), (std::vector<int>{8,  20, 9,  10, 10, 10, 10, 11, 20, 9, 10, 10, 10, 10, 11,
+                                              20, 9,  10, 10, 10, 10, 11, 8,  20, 9, 10, 10, 11, 31, 11}));
   EXPECT_EQ(Valores(run, 20, {"pQuebra", "pNomeEmpresa", "pInscrFederal"}),
             (std::vector<std::string>{"Vencimento: 10/02/2026|Imobiliária Teste Ltda|12.345.678/0001-90",
                                       "Vencimento: 20/02/2026|Imobiliária Teste Ltda|12.345.678/0001-90",
@@ -397,16 +456,26 @@ TEST(RptInstallmentsDueAndReceived, DueInstallmentWithItsLateChargesEstimated) {
   const std::vector<Caso> casos = {
       // Variation 200 dollars × 5,50 − 1.000,00 = 100,00; interest 2 % of
       // 1.000,00 for a month; fine 2 % of 1.100,00.
-      {"1", {32, 20, 33, 10, 34, 31, 34}, 33, 34, {"R8", "R9", "R10", "R11", "R12", "R13"},
+      {"1",
+       {32, 20, 33, 10, 34, 31, 34},
+       33,
+       34,
+       {"R8", "R9", "R10", "R11", "R12", "R13"},
        {"1.000,00|200,00|20,00|22,00|100,00|1.142,00"},
        {"1.000,00|200,00|20,00|22,00|100,00|1.142,00", "1.000,00|200,00|20,00|22,00|100,00|1.142,00"}},
       // Without the estimate nothing is charged or shown.
-      {"0", {8, 20, 9, 10, 11, 31, 11}, 9, 11, {"R8", "R9", "R10", "R11", "R13"},
-       {"1.000,00|200,00|||"}, {"1.000,00|200,00|||", "1.000,00|200,00|||"}},
+      {"0",
+       {8, 20, 9, 10, 11, 31, 11},
+       9,
+       11,
+       {"R8", "R9", "R10", "R11", "R13"},
+       {"1.000,00|200,00|||"},
+       {"1.000,00|200,00|||", "1.000,00|200,00|||"}},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE("pExibirJuroMulta " + c.exibir);
-    ReportRun run = Rodar(db, Parametros("0", "1", "0", {{"pDataFinalVenc", "31/12/2099"}, {"pExibirJuroMulta", c.exibir}}));
+    ReportRun run =
+        Rodar(db, Parametros("0", "1", "0", {{"pDataFinalVenc", "31/12/2099"}, {"pExibirJuroMulta", c.exibir}}));
     EXPECT_EQ(run.Sections(), c.secoes);
     EXPECT_EQ(Valores(run, c.linha, c.chaves), c.linhas);
     EXPECT_EQ(Valores(run, c.total, c.chaves), c.totais);
@@ -434,8 +503,10 @@ insert into VENDAPARCELARECEBER (CODIGOESCRIT, CODIGOVENDA, CODIGOPARCELA, SEQPA
 
 TEST(RptInstallmentsDueAndReceived, InvalidParametersAreRefusedBeforeAnyQuery) {
   ScratchDatabase db(kBase + kVendas);
-  const std::string tipo = "Tipo de relatório inválido: informe 0 (a receber), 1 (recebidas) ou 2 (a receber e recebidas). Verifique!";
-  const std::string quebra = "Quebra inválida: informe 0 (pessoa de pagamento), 1 (data) ou 2 (empreendimento). Verifique!";
+  const std::string tipo =
+      "Tipo de relatório inválido: informe 0 (a receber), 1 (recebidas) ou 2 (a receber e recebidas). Verifique!";
+  const std::string quebra =
+      "Quebra inválida: informe 0 (pessoa de pagamento), 1 (data) ou 2 (empreendimento). Verifique!";
   struct Caso {
     Params params;
     std::string parametro, mensagem;
@@ -448,10 +519,18 @@ TEST(RptInstallmentsDueAndReceived, InvalidParametersAreRefusedBeforeAnyQuery) {
       {{{"pTipoQuebra", ""}}, "pTipoQuebra", quebra},
       {{{"pTipoQuebra", "3"}}, "pTipoQuebra", quebra},
       {{{"pModelo", "3"}}, "pModelo", "Modelo inválido: informe 1 (analítico) ou 2 (sintético). Verifique!"},
-      {{{"pDataInicialRec", "01/01/2027"}}, "", "Data inicial do recebimento não pode ser maior que a data final. Verifique!"},
-      {{{"pDataInicialVenc", "01/01/2027"}}, "", "Data inicial de vencimento não pode ser maior que a data final. Verifique!"},
-      {{{"pDataFinalVenc", ""}, {"pDataInicialVenc", ""}}, "pDataFinalVenc", "Informe a data final de vencimento. Verifique!"},
-      {{{"pDataFinalRec", ""}, {"pDataInicialRec", ""}}, "pDataFinalRec", "Informe a data final do recebimento. Verifique!"},
+      {{{"pDataInicialRec", "01/01/2027"}},
+       "",
+       "Data inicial do recebimento não pode ser maior que a data final. Verifique!"},
+      {{{"pDataInicialVenc", "01/01/2027"}},
+       "",
+       "Data inicial de vencimento não pode ser maior que a data final. Verifique!"},
+      {{{"pDataFinalVenc", ""}, {"pDataInicialVenc", ""}},
+       "pDataFinalVenc",
+       "Informe a data final de vencimento. Verifique!"},
+      {{{"pDataFinalRec", ""}, {"pDataInicialRec", ""}},
+       "pDataFinalRec",
+       "Informe a data final do recebimento. Verifique!"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.params.front().first + "='" + c.params.front().second + "'");
@@ -466,7 +545,8 @@ TEST(RptInstallmentsDueAndReceived, InvalidParametersAreRefusedBeforeAnyQuery) {
 
 TEST(RptInstallmentsDueAndReceived, NothingInTheWindowsPrintsNothing) {
   ScratchDatabase db(kBase + kVendas);
-  ReportRun run = Rodar(db, Parametros("1", "1", "0", {{"pDataInicialRec", "01/01/2030"}, {"pDataFinalRec", "31/12/2030"}}));
+  ReportRun run =
+      Rodar(db, Parametros("1", "1", "0", {{"pDataInicialRec", "01/01/2030"}, {"pDataFinalRec", "31/12/2030"}}));
   EXPECT_TRUE(run.Sections().empty());
 }
 
@@ -474,9 +554,14 @@ TEST(RptInstallmentsDueAndReceived, NothingInTheWindowsPrintsNothing) {
 
 TEST(RptInstallmentsDueAndReceived, DemoDocumentShowsSettlementsAndTotals) {
   PdfRun pdf = RunPdfText(kRelatorio, DemoDatabase(),
-                          {{"pCodigoEscrit", "1"}, {"pTipoRel", "2"}, {"pModelo", "1"}, {"pTipoQuebra", "0"},
-                           {"pDataInicialVenc", "01/01/2025"}, {"pDataFinalVenc", "31/12/2025"},
-                           {"pDataInicialRec", "01/01/2025"}, {"pDataFinalRec", "31/12/2025"}});
+                          {{"pCodigoEscrit", "1"},
+                           {"pTipoRel", "2"},
+                           {"pModelo", "1"},
+                           {"pTipoQuebra", "0"},
+                           {"pDataInicialVenc", "01/01/2025"},
+                           {"pDataFinalVenc", "31/12/2025"},
+                           {"pDataInicialRec", "01/01/2025"},
+                           {"pDataFinalRec", "31/12/2025"}});
   ASSERT_EQ(pdf.result.status, host::RunResult::Status::Done) << pdf.result.message;
   EXPECT_NE(pdf.text.find("Imobiliária Horizonte Ltda"), std::string::npos);
   EXPECT_NE(pdf.text.find("Parcelas a Receber entre 01/01/2025 e 31/12/2025 e Recebidas entre 01/01/2025 e 31/12/2025"),

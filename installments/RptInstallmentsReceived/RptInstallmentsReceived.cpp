@@ -103,94 +103,94 @@ void TRptInstallmentsReceived::LerParametros() {
 }
 
 std::string TRptInstallmentsReceived::MontarSQL() const {
-  std::string sql =
-      "SELECT " + std::string(FParTipoQuebra == kPorPessoa ? "PC.CODIGOPESSOAFIN" : "PB.DATABAIXA") +
-      " CAMPOQUEBRA "
-      ",EMP.NOME AS NOMEEMPRESA "
-      ",EMP.INSCFEDERAL AS INSCRFEDERALEMPRESA "
-      ",PB.CODIGOESCRIT "
-      ",PB.CODIGOVENDA "
-      ",PB.CODIGOBAIXA "
-      ",IM.CODIGOIMOVEL "
-      ",COALESCE(TI.DSTPIMOVEL, '') || ' ' || "
-      "COALESCE(VE.DSTIPOLOGRADORO, '') || ' ' || "
-      "COALESCE(VE.NOMELOGRADORO, '') || ', ' || "
-      "COALESCE(IM.NRENDERECO, '') || ' ' || "
-      "COALESCE(VE.COMPLEMENTO, '') || ' ' || "
-      "COALESCE(IM.COMPLEMENTO, '') || ' - ' || "
-      "COALESCE(VE.NOMEBAIRRO, '') || ' ' || "
-      "COALESCE(VE.NOMEMUNICIPIO, '') || ' - ' || "
-      "COALESCE(VE.SIGLAESTADO, '') AS DSIMOVEL "
-      ",IM.CodigoEmpreend "
-      ",EP.NOMEEMPRE "
-      ",IM.DESCRESTRUTURA "
-      ",PRO.CODIGOPESSOAFIN AS CODIGOPROPRIETARIO "
-      ",PRO.NOME AS NOMEPROPRIETARIO "
-      ",PB.CODIGOPARCELA "
-      ",PC.CODIGOPESSOAFIN "
-      ",COALESCE(GE.QTDPARCELA, 1) QTDPARCELA "
-      ",GE.OBSERVPARCELA OBSERVENTRADA "
-      ",PS.NOME "
-      ",PR.SITUACAO "
-      ",PR.DATAVENCIMENTO "
-      ",PR.TIPOPROCESSO "
-      ",PR.VALOR "
-      ",PB.VALORBAIXA "
-      ",PB.DATABAIXA "
-      ",PB.VALORDESCONTO "
-      ",PB.VALORJURO "
-      ",PB.VALORMULTA "
-      ",PB.VALORACRESCIMOCONTRATUAL "
-      "FROM VENDAPARCELARECEBERBAIXA PB "
-      "INNER JOIN VENDA VD "
-      "ON VD.CODIGOESCRIT = PB.CODIGOESCRIT "
-      "AND VD.CODIGOVENDA = PB.CODIGOVENDA "
-      "JOIN VENDAIMOVEL VI "
-      "ON VI.CODIGOESCRIT = PB.CODIGOESCRIT "
-      "AND VI.CODIGOVENDA = VD.CODIGOVENDA "
-      "INNER JOIN IMOVEL IM "
-      "ON IM.CODIGOESCRIT =  VD.CODIGOESCRIT "
-      "AND IM.CODIGOIMOVEL = VI.CODIGOIMOVEL "
-      "LEFT JOIN TPIMOVEL TI "
-      "ON TI.CODIGOTPIMOVEL = IM.CODIGOTPIMOVEL "
-      "LEFT JOIN VENDERECO VE "
-      "ON VE.CODIGOENDERECO = IM.CODIGOENDERECO "
-      "LEFT JOIN EMPREENDIMENTO EP "
-      "ON EP.CODIGOESCRIT = IM.CODIGOESCRIT "
-      "AND EP.CODIGOEMPREEND = IM.CODIGOEMPREEND "
-      "INNER JOIN VENDAPARCELARECEBERCAB PC "
-      "ON PC.CODIGOESCRIT = PB.CODIGOESCRIT "
-      "AND PC.CODIGOVENDA = PB.CODIGOVENDA "
-      "LEFT join PessoaFinanceiro PS "
-      "ON PS.CODIGOPESSOAFIN = PC.CODIGOPESSOAFIN "
-      "INNER JOIN VENDAPARCELARECEBER PR "
-      "ON PR.CODIGOESCRIT = PB.CODIGOESCRIT "
-      "AND PR.CODIGOVENDA = PB.CODIGOVENDA "
-      "AND PR.CODIGOPARCELA = PB.CODIGOPARCELA "
-      // The series the installment was generated in, when there is one: its
-      // count, and the down payment's observation.
-      "LEFT JOIN VENDAPARCELARECEBERCABGERAR GE "
-      "ON GE.CODIGOESCRIT = PR.CODIGOESCRIT "
-      "AND GE.CODIGOVENDA = PR.CODIGOVENDA "
-      "AND GE.TIPOPARCELA = PR.TIPOPROCESSO "
-      "AND GE.SEQPARCELA = PR.SEQPARCELA "
-      "LEFT join PessoaFinanceiro EMP "
-      "ON EMP.CODIGOPESSOAFIN = PB.CODIGOESCRIT "
-      "LEFT JOIN IMOVELPESSOA IMP "
-      "ON IMP.CODIGOESCRIT = IM.CODIGOESCRIT "
-      "AND IMP.CODIGOIMOVEL = IM.CODIGOIMOVEL "
-      "AND IMP.TIPOVINCULO = 1 "
-      "AND IMP.RESPONSAVEL = 1 "
-      "LEFT join PessoaFinanceiro PRO "
-      "ON PRO.CODIGOPESSOAFIN = IMP.CODIGOPESSOAFIN "
-      "WHERE PB.CODIGOESCRIT = " +
-      ValorParaSQL(Variant(FParCodigoEscrit));
+  std::string sql = "SELECT " + std::string(FParTipoQuebra == kPorPessoa ? "PC.CODIGOPESSOAFIN" : "PB.DATABAIXA") +
+                    " CAMPOQUEBRA "
+                    ",EMP.NOME AS NOMEEMPRESA "
+                    ",EMP.INSCFEDERAL AS INSCRFEDERALEMPRESA "
+                    ",PB.CODIGOESCRIT "
+                    ",PB.CODIGOVENDA "
+                    ",PB.CODIGOBAIXA "
+                    ",IM.CODIGOIMOVEL "
+                    ",COALESCE(TI.DSTPIMOVEL, '') || ' ' || "
+                    "COALESCE(VE.DSTIPOLOGRADORO, '') || ' ' || "
+                    "COALESCE(VE.NOMELOGRADORO, '') || ', ' || "
+                    "COALESCE(IM.NRENDERECO, '') || ' ' || "
+                    "COALESCE(VE.COMPLEMENTO, '') || ' ' || "
+                    "COALESCE(IM.COMPLEMENTO, '') || ' - ' || "
+                    "COALESCE(VE.NOMEBAIRRO, '') || ' ' || "
+                    "COALESCE(VE.NOMEMUNICIPIO, '') || ' - ' || "
+                    "COALESCE(VE.SIGLAESTADO, '') AS DSIMOVEL "
+                    ",IM.CodigoEmpreend "
+                    ",EP.NOMEEMPRE "
+                    ",IM.DESCRESTRUTURA "
+                    ",PRO.CODIGOPESSOAFIN AS CODIGOPROPRIETARIO "
+                    ",PRO.NOME AS NOMEPROPRIETARIO "
+                    ",PB.CODIGOPARCELA "
+                    ",PC.CODIGOPESSOAFIN "
+                    ",COALESCE(GE.QTDPARCELA, 1) QTDPARCELA "
+                    ",GE.OBSERVPARCELA OBSERVENTRADA "
+                    ",PS.NOME "
+                    ",PR.SITUACAO "
+                    ",PR.DATAVENCIMENTO "
+                    ",PR.TIPOPROCESSO "
+                    ",PR.VALOR "
+                    ",PB.VALORBAIXA "
+                    ",PB.DATABAIXA "
+                    ",PB.VALORDESCONTO "
+                    ",PB.VALORJURO "
+                    ",PB.VALORMULTA "
+                    ",PB.VALORACRESCIMOCONTRATUAL "
+                    "FROM VENDAPARCELARECEBERBAIXA PB "
+                    "INNER JOIN VENDA VD "
+                    "ON VD.CODIGOESCRIT = PB.CODIGOESCRIT "
+                    "AND VD.CODIGOVENDA = PB.CODIGOVENDA "
+                    "JOIN VENDAIMOVEL VI "
+                    "ON VI.CODIGOESCRIT = PB.CODIGOESCRIT "
+                    "AND VI.CODIGOVENDA = VD.CODIGOVENDA "
+                    "INNER JOIN IMOVEL IM "
+                    "ON IM.CODIGOESCRIT =  VD.CODIGOESCRIT "
+                    "AND IM.CODIGOIMOVEL = VI.CODIGOIMOVEL "
+                    "LEFT JOIN TPIMOVEL TI "
+                    "ON TI.CODIGOTPIMOVEL = IM.CODIGOTPIMOVEL "
+                    "LEFT JOIN VENDERECO VE "
+                    "ON VE.CODIGOENDERECO = IM.CODIGOENDERECO "
+                    "LEFT JOIN EMPREENDIMENTO EP "
+                    "ON EP.CODIGOESCRIT = IM.CODIGOESCRIT "
+                    "AND EP.CODIGOEMPREEND = IM.CODIGOEMPREEND "
+                    "INNER JOIN VENDAPARCELARECEBERCAB PC "
+                    "ON PC.CODIGOESCRIT = PB.CODIGOESCRIT "
+                    "AND PC.CODIGOVENDA = PB.CODIGOVENDA "
+                    "LEFT join PessoaFinanceiro PS "
+                    "ON PS.CODIGOPESSOAFIN = PC.CODIGOPESSOAFIN "
+                    "INNER JOIN VENDAPARCELARECEBER PR "
+                    "ON PR.CODIGOESCRIT = PB.CODIGOESCRIT "
+                    "AND PR.CODIGOVENDA = PB.CODIGOVENDA "
+                    "AND PR.CODIGOPARCELA = PB.CODIGOPARCELA "
+                    // The series the installment was generated in, when there is one: its
+                    // count, and the down payment's observation.
+                    "LEFT JOIN VENDAPARCELARECEBERCABGERAR GE "
+                    "ON GE.CODIGOESCRIT = PR.CODIGOESCRIT "
+                    "AND GE.CODIGOVENDA = PR.CODIGOVENDA "
+                    "AND GE.TIPOPARCELA = PR.TIPOPROCESSO "
+                    "AND GE.SEQPARCELA = PR.SEQPARCELA "
+                    "LEFT join PessoaFinanceiro EMP "
+                    "ON EMP.CODIGOPESSOAFIN = PB.CODIGOESCRIT "
+                    "LEFT JOIN IMOVELPESSOA IMP "
+                    "ON IMP.CODIGOESCRIT = IM.CODIGOESCRIT "
+                    "AND IMP.CODIGOIMOVEL = IM.CODIGOIMOVEL "
+                    "AND IMP.TIPOVINCULO = 1 "
+                    "AND IMP.RESPONSAVEL = 1 "
+                    "LEFT join PessoaFinanceiro PRO "
+                    "ON PRO.CODIGOPESSOAFIN = IMP.CODIGOPESSOAFIN "
+                    "WHERE PB.CODIGOESCRIT = " +
+                    ValorParaSQL(Variant(FParCodigoEscrit));
   if (FParDataInicial > 0)
     sql += " AND PB.DATABAIXA >= " + ValorParaSQL(Variant::FromDate(FParDataInicial), TFieldType::ftDate) + " ";
   sql += " AND PB.DATABAIXA <= " + ValorParaSQL(Variant::FromDate(FParDataFinal), TFieldType::ftDate) + " ";
-  sql += FilterInterval({"PR.SITUACAO"},
-                        ValorParaSQL(Variant(2), TFieldType::ftInteger) + ";" + ValorParaSQL(Variant(3), TFieldType::ftInteger),
-                        {1}, true, 0) +
+  sql += FilterInterval(
+             {"PR.SITUACAO"},
+             ValorParaSQL(Variant(2), TFieldType::ftInteger) + ";" + ValorParaSQL(Variant(3), TFieldType::ftInteger),
+             {1}, true, 0) +
          " ";
   if (!FParCodigoPessoa.empty()) sql += FilterInterval({"PC.CODIGOPESSOAFIN"}, FParCodigoPessoa, {1}, true, 0);
   if (!FParCodigoImovel.empty()) sql += FilterInterval({"VI.CODIGOIMOVEL"}, FParCodigoImovel, {1}, true, 0);
@@ -207,10 +207,10 @@ std::string TRptInstallmentsReceived::MontarSQL() const {
 
 void TRptInstallmentsReceived::PublicarTitulo() {
   const std::string modelo = Analitico() ? "Analítico" : "Sintético";
-  Publicar("pTituloRelatorio", FParDataInicial > 0 ? "Parcelas Recebidas Entre " + DateToStr(FParDataInicial) + " a " +
-                                                         DateToStr(FParDataFinal) + " - Modelo " + modelo
-                                                   : "Parcelas Recebidas Até " + DateToStr(FParDataFinal) +
-                                                         " - Modelo " + modelo);
+  Publicar("pTituloRelatorio", FParDataInicial > 0
+                                   ? "Parcelas Recebidas Entre " + DateToStr(FParDataInicial) + " a " +
+                                         DateToStr(FParDataFinal) + " - Modelo " + modelo
+                                   : "Parcelas Recebidas Até " + DateToStr(FParDataFinal) + " - Modelo " + modelo);
 }
 
 void TRptInstallmentsReceived::PublicarEmpresa() {
@@ -275,7 +275,8 @@ void TRptInstallmentsReceived::ImprimirCabecalhoGrupo() {
 
 void TRptInstallmentsReceived::ImprimirLinha() {
   Publicar("R1", FormatFloat("0000", Linha().CODIGOVENDA.AsInteger()));
-  Publicar("R2", FormatFloat("0000", Linha().CODIGOPROPRIETARIO.AsInteger()) + " - " + Linha().NOMEPROPRIETARIO.AsString());
+  Publicar("R2",
+           FormatFloat("0000", Linha().CODIGOPROPRIETARIO.AsInteger()) + " - " + Linha().NOMEPROPRIETARIO.AsString());
   Publicar("R3", Copy(DescricaoTipoProcessoParcela(Linha().TIPOPROCESSO.AsInteger()), 1, 3) + "." +
                      FormatFloat("000", Linha().CODIGOPARCELA.AsInteger()) + "/" +
                      FormatFloat("000", Linha().QTDPARCELA.AsInteger()));
@@ -311,7 +312,8 @@ void TRptInstallmentsReceived::ImprimirLinha() {
 // synthetic model shows no properties).
 void TRptInstallmentsReceived::ImprimirRepeticao() {
   if (!Analitico()) return;
-  for (const char* chave : {"R1", "R2", "R3", "R4", "R5", "R6", "R7", "R8", "R9", "R10", "R11", "R13"}) Publicar(chave, "");
+  for (const char* chave : {"R1", "R2", "R3", "R4", "R5", "R6", "R7", "R8", "R9", "R10", "R11", "R13"})
+    Publicar(chave, "");
   ImprimirImovel();
 }
 
@@ -399,8 +401,10 @@ double TRptInstallmentsReceived::TotalRecebido() {
 void TRptInstallmentsReceived::ImprimirCabecalhoColunas(TObject*, int section) {
   if (section != kCabecalhoPagina) return;
   if (FParModelo == "1") {
-    if (FParTipoQuebra == kPorPessoa) RepPrintSection(kColunasPorPessoa);
-    else if (FParTipoQuebra == kPorData) RepPrintSection(kColunasPorData);
+    if (FParTipoQuebra == kPorPessoa)
+      RepPrintSection(kColunasPorPessoa);
+    else if (FParTipoQuebra == kPorData)
+      RepPrintSection(kColunasPorData);
   } else if (FParModelo == "2") {
     RepPrintSection(kColunasSintetico);
   }

@@ -1,9 +1,10 @@
 // Installments received: runs of the real plug-in on small databases, and the
 // parameter-form rules on the report class itself.
+#include "installments/RptInstallmentsReceived/RptInstallmentsReceived.h"
+
 #include <gtest/gtest.h>
 
 #include "host/report/events.h"
-#include "installments/RptInstallmentsReceived/RptInstallmentsReceived.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -71,7 +72,7 @@ insert into VENDAPARCELARECEBERBAIXA (CODIGOESCRIT, CODIGOVENDA, CODIGOPARCELA, 
 
 Params Parametros(const std::string& modelo, const std::string& quebra, Params extra = {}) {
   Params p{{"pCodigoEscrit", "1"}, {"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/12/2026"},
-           {"pModelo", modelo},    {"pTipoQuebra", quebra},          {"pExibirObs", "1"}};
+           {"pModelo", modelo},    {"pTipoQuebra", quebra},        {"pExibirObs", "1"}};
   for (const auto& e : extra) {
     bool trocou = false;
     for (auto& q : p)
@@ -103,18 +104,21 @@ TEST(RptInstallmentsReceived, ModelsAndGroupings) {
       // Bruno: three settlements (the down payment with its observation), his
       // installment 2 counted once in the amounts; Carla: one settlement of two
       // properties, its lines once, the second property's lines after them.
-      {"1", "0",
+      {"1",
+       "0",
        {8, 13, 9, 12, 12, 12, 17, 9, 12, 12, 12, 9, 12, 12, 12, 18, 13, 9, 12, 12, 12, 12, 18, 13, 9, 12, 18, 19},
        {},
        {"1.500,00|1.300,00|2,00|15,00|0,00|1.313,00", "600,00|600,00|0,00|0,00|12,00|612,00",
         "300,00|150,00|0,00|0,00|0,00|150,00", "2.400,00|2.050,00|2,00|15,00|12,00|2.075,00"}},
       // Synthetic: each person's line closes on the person's last row, also
       // when it repeats a settlement for another property.
-      {"2", "0",
+      {"2",
+       "0",
        {15, 13, 16, 18, 13, 16, 18, 13, 16, 18, 19},
        {"Bruno Pagador|1.313,00", "Carla Compradora|612,00", "Davi Devedor|150,00"},
        {"|||||1.313,00", "|||||612,00", "|||||150,00", "|||||2.075,00"}},
-      {"2", "1",
+      {"2",
+       "1",
        {15, 14, 16, 18, 14, 16, 18, 14, 16, 18, 14, 16, 18, 14, 16, 18, 19},
        {"Bruno Pagador|1.000,00", "Bruno Pagador|215,00", "Carla Compradora|612,00", "Bruno Pagador|98,00",
         "Davi Devedor|150,00"},
@@ -140,14 +144,16 @@ TEST(RptInstallmentsReceived, SettlementLinesAndObservation) {
     std::vector<std::string> linhas;  // R1|R3|R4|R5|R6|R10|R11
   };
   const std::vector<Caso> casos = {
-      {"0", 9,
+      {"0",
+       9,
        {"0001|Ent.001/001|Quitado|10/01/2026|10/01/2026|0,00|1.000,00",
         "0001|Par.002/010|Parcial|10/02/2026|15/02/2026|15,00|215,00",
         "0001|Par.002/010|Parcial|10/02/2026|01/03/2026|0,00|98,00",
         "0002|Avu.001/001|Quitado|20/02/2026|25/02/2026|0,00|612,00",
         "0004|Par.001/002|Parcial|10/03/2026|12/03/2026|0,00|150,00"}},
       // By date the paying person takes the status's column, and the status the due date's.
-      {"1", 11,
+      {"1",
+       11,
        {"0001|Ent.001/001|0030-Bruno Pagador|Quitado|10/01/2026|0,00|1.000,00",
         "0001|Par.002/010|0030-Bruno Pagador|Parcial|10/02/2026|15,00|215,00",
         "0002|Avu.001/001|0031-Carla Compradora|Quitado|20/02/2026|0,00|612,00",
@@ -169,9 +175,10 @@ TEST(RptInstallmentsReceived, CarlasSecondPropertyPrintsOnlyItsLines) {
   ScratchDatabase db(kDados);
   ReportRun run = RunTrace(kRelatorio, db.path(), Parametros("1", "0", {{"pCodigoPessoaFin", "31"}}));
   ASSERT_EQ(run.result.status, host::RunResult::Status::Done) << run.result.message;
-  EXPECT_EQ(Valores(run, 12, {"R1", "R11", "R12"}),
-            (std::vector<std::string>{"0002|612,00|0102 - Apartamento  , 200   -   -", "||Empreendimento 2 Edifício Dois",
-                                      "||Estrutura Torre B - Sala 3", "||0103 - Apartamento  , 300   -   -"}));
+  EXPECT_EQ(
+      Valores(run, 12, {"R1", "R11", "R12"}),
+      (std::vector<std::string>{"0002|612,00|0102 - Apartamento  , 200   -   -", "||Empreendimento 2 Edifício Dois",
+                                "||Estrutura Torre B - Sala 3", "||0103 - Apartamento  , 300   -   -"}));
 }
 
 TEST(RptInstallmentsReceived, InvalidParametersAreRefusedBeforeAnyQuery) {
@@ -187,7 +194,9 @@ TEST(RptInstallmentsReceived, InvalidParametersAreRefusedBeforeAnyQuery) {
       {{{"pTipoQuebra", "2"}}, "pTipoQuebra", quebra},
       {{{"pTipoQuebra", ""}}, "pTipoQuebra", quebra},
       {{{"pModelo", "0"}}, "pModelo", "Modelo inválido: informe 1 (analítico) ou 2 (sintético). Verifique!"},
-      {{{"pDataInicial", "01/01/2027"}}, "", "Data inicial do recebimento não pode ser maior que a data final. Verifique!"},
+      {{{"pDataInicial", "01/01/2027"}},
+       "",
+       "Data inicial do recebimento não pode ser maior que a data final. Verifique!"},
       {{{"pDataFinal", ""}, {"pDataInicial", ""}}, "pDataFinal", "Informe a data final do recebimento. Verifique!"},
   };
   for (const auto& c : casos) {
@@ -202,7 +211,8 @@ TEST(RptInstallmentsReceived, InvalidParametersAreRefusedBeforeAnyQuery) {
 
 TEST(RptInstallmentsReceived, NoSettlementInTheWindowPrintsAndPublishesNothing) {
   ScratchDatabase db(kDados);
-  ReportRun run = RunTrace(kRelatorio, db.path(), Parametros("1", "0", {{"pDataInicial", "01/01/2030"}, {"pDataFinal", "31/12/2030"}}));
+  ReportRun run = RunTrace(kRelatorio, db.path(),
+                           Parametros("1", "0", {{"pDataInicial", "01/01/2030"}, {"pDataFinal", "31/12/2030"}}));
   ASSERT_EQ(run.result.status, host::RunResult::Status::Done) << run.result.message;
   EXPECT_TRUE(run.Sections().empty());
   EXPECT_EQ(run.Value("pTituloRelatorio"), "");
@@ -210,8 +220,11 @@ TEST(RptInstallmentsReceived, NoSettlementInTheWindowPrintsAndPublishesNothing) 
 
 TEST(RptInstallmentsReceived, DemoDocumentShowsSettlementsAndTotals) {
   PdfRun pdf = RunPdfText(kRelatorio, DemoDatabase(),
-                          {{"pCodigoEscrit", "1"}, {"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"},
-                           {"pModelo", "1"}, {"pTipoQuebra", "0"}});
+                          {{"pCodigoEscrit", "1"},
+                           {"pDataInicial", "01/01/2025"},
+                           {"pDataFinal", "31/12/2025"},
+                           {"pModelo", "1"},
+                           {"pTipoQuebra", "0"}});
   ASSERT_EQ(pdf.result.status, host::RunResult::Status::Done) << pdf.result.message;
   EXPECT_NE(pdf.text.find("Imobiliária Horizonte Ltda"), std::string::npos);
   EXPECT_NE(pdf.text.find("Parcelas Recebidas Entre 01/01/2025 a 31/12/2025 - Modelo Analítico"), std::string::npos);
