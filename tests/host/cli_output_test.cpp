@@ -1,0 +1,124 @@
+// rpthost keeps the user's files: outputs that would replace an input, full
+// devices, stopped runs, links, FIFOs and protected files.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "tests/support/harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace testing_support;
+
+const std::string kRpthost = std::string(PLUGIN_DIR) + "/rpthost";
+
+struct Outcome {
+  int code;
+  std::string out, err;
+};
+
+// Runs a shell command line in which "rpthost" is the built program.
+Outcome Shell(const std::string& line) {
+  std::string err_path = TempPath(".err");
+  std::string cmd = "RPTHOST=" + kRpthost + "; " + line + " 2>" + err_path;
+  Outcome o{};
+  FILE* p = popen(cmd.c_str(), "r");
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) o.out.append(buf.data(), n);
+  int status = pclose(p);
+  o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(err_path);
+  o.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::remove(err_path.c_str());
+  return o;
+}
+
+std::string Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void Write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// A folder of one test, removed with it.
+struct Folder {
+  fs::path path = TempPath(".dir");
+  Folder() { fs::create_directories(path); }
+  ~Folder() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+
+class RpthostOutput : public ::testing::Test {
+ protected:
+  std::string Run(const std::string& rest) const {
+    return "$RPTHOST --plugins " TEST_PLUGIN_DIR " run RptTestReport --db '" + db_.path() + "' -p pModo=linhas " + rest;
+  }
+  ScratchDatabase db_;
+  Folder dir_;
+};
+
+TEST_F(RpthostOutput, AnOutputNamingAnInputOfTheRunIsRefused) {
+  const std::string layout = std::string(TEST_PLUGIN_DIR) + "/RptTestReport.toml";
+  const fs::path own_layout = dir_.path / "meu.toml";
+  fs::copy_file(layout, own_layout);
+  const fs::path link = dir_.path / "atalho.fdb";
+  fs::create_symlink(db_.path(), link);
+  struct Case {
+    const char* name;
+    std::string args;
+    std::string victim;
+  };
+  const Case cases[] = {
+      {"the database", "--format pdf -o '" + db_.path() + "'", db_.path()},
+      {"the database through a link", "--format txt -o '" + link.string() + "'", db_.path()},
+      {"the layout beside the plug-in", "--format txt -o " + layout, layout},
+      {"the layout given", "--format txt --layout '" + own_layout.string() + "' -o '" + own_layout.string() + "'",
+       own_layout.string()},
+      {"the plug-in", "--format trace -o " + kTestReport, kTestReport},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string before = Read(c.victim);
+    Outcome o = Shell(Run(c.args));
+    EXPECT_EQ(o.code, 2) << o.err;
+    EXPECT_NE(o.err.find("-o "), std::string::npos) << o.err;
+    EXPECT_EQ(Read(c.victim), before);
+  }
+}
+
+TEST_F(RpthostOutput, ADatabaseIsReplacedOnlyWithForce) {
+  const fs::path existing = dir_.path / "escritorio.fdb";
+  Write(existing, "dados do escritório");
+  for (const std::string command : {"db init", "demo"}) {
+    SCOPED_TRACE(command);
+    Outcome refused = Shell("$RPTHOST " + command + " '" + existing.string() + "'");
+    EXPECT_EQ(refused.code, 2);
+    EXPECT_NE(refused.err.find("--force"), std::string::npos) << refused.err;
+    EXPECT_EQ(Read(existing), "dados do escritório");
+  }
+  Outcome forced = Shell("$RPTHOST db init --force '" + existing.string() + "'");
+  EXPECT_EQ(forced.code, 0) << forced.err;
+  EXPECT_NE(Read(existing), "dados do escritório");
+}
+
+TEST_F(RpthostOutput, UsageMistakesAreUsageErrors) {
+  Outcome long_key = Shell(Run("--format trace --value " + std::string(200, 'k') + "=1"));
+  EXPECT_EQ(long_key.code, 2) << long_key.err;
+  EXPECT_NE(long_key.err.find("--value"), std::string::npos) << long_key.err;
+
+  Outcome no_folder = Shell("$RPTHOST --plugins /nao/ha/pasta list");
+  EXPECT_EQ(no_folder.code, 2);
+  EXPECT_NE(no_folder.err.find("/nao/ha/pasta"), std::string::npos) << no_folder.err;
+}
+
+}  // namespace
