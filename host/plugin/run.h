@@ -4,8 +4,9 @@
 // read-only snapshot, lets a configuration instance of the report class see
 // the form (AntesConfigurar, DepoisConfigurar) and tell its striped sections,
 // publishes the host's hand-over values, calls Imprimir and writes the events
-// to a trace; for a document it then renders the trace. Nothing is left at the
-// output path when the run fails.
+// to a trace; for a document it then renders the trace. The output replaces
+// what the path held only when the run succeeds (see render/output_file.h);
+// a failed, stopped or killed run leaves the old file as it was.
 #pragma once
 
 #include <string>

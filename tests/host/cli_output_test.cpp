@@ -2,7 +2,9 @@
 // devices, stopped runs, links, FIFOs and protected files.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -47,6 +49,13 @@ std::string Read(const fs::path& path) {
 }
 
 void Write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::vector<std::string> Names(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 // A folder of one test, removed with it.
 struct Folder {
@@ -109,6 +118,59 @@ TEST_F(RpthostOutput, ADatabaseIsReplacedOnlyWithForce) {
   Outcome forced = Shell("$RPTHOST db init --force '" + existing.string() + "'");
   EXPECT_EQ(forced.code, 0) << forced.err;
   EXPECT_NE(Read(existing), "dados do escritório");
+}
+
+TEST_F(RpthostOutput, AFullDeviceIsAFailure) {
+  const std::string cases[] = {
+      Run("--format txt > /dev/full"),
+      Run("--format html > /dev/full"),
+      Run("--format trace > /dev/full"),
+  };
+  for (const auto& line : cases) {
+    SCOPED_TRACE(line);
+    Outcome o = Shell(line);
+    EXPECT_EQ(o.code, 3) << o.err;
+    EXPECT_NE(o.err.find("No space left on device"), std::string::npos) << o.err;
+  }
+}
+
+TEST_F(RpthostOutput, LinksAndFifosAreWrittenThroughAndFilesKeepTheirMode) {
+  const fs::path target = dir_.path / "relatorio.txt", link = dir_.path / "atalho.txt";
+  Write(target, "antigo");
+  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_symlink("relatorio.txt", link);
+  Outcome o = Shell(Run("--format txt -o '" + link.string() + "'"));
+  ASSERT_EQ(o.code, 0) << o.err;
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_NE(Read(target).find("linha 3"), std::string::npos) << Read(target);
+  EXPECT_EQ(fs::status(target).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+  const fs::path fifo = dir_.path / "fila";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  Outcome through = Shell("(" + Run("--format txt -o '" + fifo.string() + "'") + " &) ; cat '" + fifo.string() + "'");
+  EXPECT_EQ(through.code, 0) << through.err;
+  EXPECT_NE(through.out.find("linha 3"), std::string::npos) << through.out;
+  struct stat st {};
+  ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_EQ(Names(dir_.path), (std::vector<std::string>{"atalho.txt", "fila", "relatorio.txt"}));
+}
+
+TEST_F(RpthostOutput, AnUnwritableOutputIsRefusedByItsName) {
+  const fs::path file = dir_.path / "guardado.txt";
+  Write(file, "guardado");
+  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  Outcome o = Shell(Run("--format txt -o '" + file.string() + "'"));
+  EXPECT_EQ(o.code, 3);
+  EXPECT_NE(o.err.find(file.string() + ":"), std::string::npos) << o.err;
+  EXPECT_EQ(Read(file), "guardado");
+  EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+  const std::string missing = (dir_.path / "nao-ha" / "saida.txt").string();
+  Outcome create = Shell(Run("--format txt -o '" + missing + "'"));
+  EXPECT_EQ(create.code, 3);
+  EXPECT_NE(create.err.find(missing + ":"), std::string::npos) << create.err;
 }
 
 TEST_F(RpthostOutput, UsageMistakesAreUsageErrors) {
