@@ -10,6 +10,7 @@
 #include "host/data/services.h"
 #include "host/layout/layout.h"
 #include "host/plugin/plugin.h"
+#include "host/plugin/stop_signals.h"
 #include "host/render/output_file.h"
 #include "host/render/render.h"
 #include "host/render/trace.h"
@@ -89,6 +90,7 @@ RunResult RunReport(const RunRequest& request) {
 
     std::string database = request.database.empty() ? DefaultDemoDatabase() : request.database;
     auto connection = Connection::Open(database);
+    StopOnSignals();
 
     // Where the events go: the output itself for a trace, a temporary file for a document.
     std::unique_ptr<ScratchFile> trace_scratch;

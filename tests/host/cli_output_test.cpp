@@ -2,6 +2,7 @@
 // devices, stopped runs, links, FIFOs and protected files.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -181,6 +182,52 @@ TEST_F(RpthostOutput, UsageMistakesAreUsageErrors) {
   Outcome no_folder = Shell("$RPTHOST --plugins /nao/ha/pasta list");
   EXPECT_EQ(no_folder.code, 2);
   EXPECT_NE(no_folder.err.find("/nao/ha/pasta"), std::string::npos) << no_folder.err;
+}
+
+// A run stopped once its query has run: by Ctrl-C, by SIGTERM, or killed.
+TEST_F(RpthostOutput, AStoppedRunKeepsTheOldOutputAndLeavesNothing) {
+  const struct {
+    int signal;
+    int code;  // the exit code, or -1 for a run killed outright
+  } cases[] = {{SIGINT, 130}, {SIGTERM, 143}, {SIGKILL, -1}};
+  const fs::path out = dir_.path / "relatorio.pdf", mark = dir_.path.parent_path() / (dir_.path.filename().string() + ".marca");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.signal);
+    Write(out, "antigo");
+    std::error_code ec;
+    fs::remove(mark, ec);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      execl(kRpthost.c_str(), "rpthost", "--plugins", TEST_PLUGIN_DIR, "run", "RptTestReport", "--db",
+            db_.path().c_str(), "-p", "pModo=espera", "-p", ("pMarca=" + mark.string()).c_str(), "--format", "pdf",
+            "-o", out.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    int status = 0;
+    bool exited = false;
+    // The mark appears once the query has run; a run that ends first has failed.
+    while (!fs::exists(mark)) {
+      if (waitpid(pid, &status, WNOHANG) == pid) {
+        exited = true;
+        break;
+      }
+      usleep(20000);
+    }
+    ASSERT_FALSE(exited) << "the run ended before its query had run";
+    kill(pid, c.signal);
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    if (c.code < 0) {
+      EXPECT_TRUE(WIFSIGNALED(status));
+    } else {
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(WEXITSTATUS(status), c.code);
+    }
+    EXPECT_EQ(Read(out), "antigo");
+    EXPECT_EQ(Names(dir_.path), std::vector<std::string>{"relatorio.pdf"});
+  }
+  std::error_code ec;
+  fs::remove(mark, ec);
 }
 
 }  // namespace
