@@ -1,5 +1,6 @@
 // rpthost keeps the user's files: outputs that would replace an input, full
-// devices, stopped runs, links, FIFOs and protected files.
+// devices, stopped runs, links, FIFOs and protected files; and it opens
+// databases where offices keep them (accented folders, shared by several runs).
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -228,6 +229,23 @@ TEST_F(RpthostOutput, AStoppedRunKeepsTheOldOutputAndLeavesNothing) {
   }
   std::error_code ec;
   fs::remove(mark, ec);
+}
+
+TEST(RpthostDatabase, AccentedPathsOpen) {
+  Folder dir;
+  const fs::path folder = dir.path / "x ç";
+  fs::create_directories(folder);
+  const std::string empty = (folder / "banco ção.fdb").string(), demo = (folder / "demonstração.fdb").string();
+  Outcome init = Shell("$RPTHOST db init '" + empty + "'");
+  EXPECT_EQ(init.code, 0) << init.err;
+  Outcome made = Shell("$RPTHOST demo '" + demo + "'");
+  ASSERT_EQ(made.code, 0) << made.err;
+  for (const std::string& db : {empty, demo}) {
+    Outcome run = Shell("$RPTHOST --plugins " TEST_PLUGIN_DIR " run RptTestReport --format trace --db '" + db +
+                        "' -p pModo=linhas");
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("linha 3"), std::string::npos);
+  }
 }
 
 }  // namespace
