@@ -315,5 +315,17 @@ TEST_F(RenderTest, FaultsNameTheFile) {
   }
 }
 
+// A full disk shows as a failed write, a failed flush or a failed close,
+// depending on where the buffers stand: each must fail the render.
+TEST_F(RenderTest, AFullDeviceFailsEveryFormat) {
+  for (OutputFormat format : {OutputFormat::Pdf, OutputFormat::Html, OutputFormat::Text}) {
+    for (const char* trace : {"empty.jsonl", "two_pages.jsonl"}) {
+      SCOPED_TRACE(trace);
+      EXPECT_THROW(RenderDocument(layout_, (kData / trace).string(), format, "/dev/full", options_), HostError)
+          << static_cast<int>(format);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace host
