@@ -33,6 +33,7 @@ constexpr int kTotalPeriodo = 17;
 const char* const kFormatoCodigo = "0000";
 const char* const kFormatoValor = "##,###,##0.00";
 
+// A commission without a listing agent is still listed, under an empty agent.
 const char* const kSelect[] = {
     " CAMPOQUEBRA ", ", CPB.CODIGOESCRIT ", ",V.CODIGOVENDA ", ",CP.CODIGOCOMISSAOPAG ", ",CP.SITUACAODOC ",
     ",CP.DATAVENCIMENTO ", ",CP.VALORCOMISSAO ", ",CPB.DATABAIXA ", ",CPB.CODIGOBAIXA ", ",CPB.VALORBAIXA ",
@@ -54,8 +55,8 @@ const char* const kSelect[] = {
     "LEFT JOIN IMOVELPESSOA IP ON IP.CODIGOESCRIT = I.CODIGOESCRIT ", "AND IP.CODIGOIMOVEL = I.CODIGOIMOVEL ",
     "AND IP.TIPOVINCULO = 1 ", "AND IP.RESPONSAVEL = 1 ",
     "LEFT join PessoaFinanceiro P ON P.CODIGOPESSOAFIN = IP.CODIGOPESSOAFIN ",
-    "join PessoaFinanceiro PE ON PE.CODIGOPESSOAFIN = CPB.CODIGOESCRIT ",
-    "join PessoaFinanceiro PA ON PA.CODIGOPESSOAFIN = CP.CODIGOPESSOAFIN ",
+    "left join PessoaFinanceiro PE ON PE.CODIGOPESSOAFIN = CPB.CODIGOESCRIT ",
+    "left join PessoaFinanceiro PA ON PA.CODIGOPESSOAFIN = CP.CODIGOPESSOAFIN ",
     "left join PessoaFinanceiro PC ON PC.CODIGOPESSOAFIN = CP.CODIGOCORRETOR ",
 };
 

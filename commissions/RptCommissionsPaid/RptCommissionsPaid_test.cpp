@@ -109,15 +109,16 @@ TEST(RptCommissionsPaid, CompanyBreakIsALevelAboveTheGroup) {
     std::string paginas;
     Linhas cabecalhos;  // pNomeEmpresa, pIncrFederal at each page header
     Linhas grupos;      // R8 of each group total
+    size_t consultas;   // look-ups of the company (name and registration)
   };
   const std::vector<Caso> casos = {
       {"1", "", "p1:1 p1:10 p1:15 p1:11 p1:12 p1:12 p1:13 p1:16 p2:1 p2:10 p2:15 p2:11 p2:12 p2:13 p2:16 p2:17",
        {{"Imobiliária Um Ltda", "11.111.111/0001-11"}, {"Imobiliária Dois Ltda", "22.222.222/0001-22"}},
-       {{"100,00"}, {"70,00"}}},
+       {{"100,00"}, {"70,00"}}, 4},
       {"0", "", "p1:1 p1:10 p1:15 p1:11 p1:12 p1:12 p1:11 p1:12 p1:13 p1:16 p1:17", {{"Vendas", ""}},
-       {{"170,00"}}},
+       {{"170,00"}}, 0},
       {"0", "2", "p1:1 p1:10 p1:15 p1:11 p1:12 p1:13 p1:16 p1:17", {{"Imobiliária Dois Ltda", "22.222.222/0001-22"}},
-       {{"70,00"}}},
+       {{"70,00"}}, 2},
   };
   ScratchDatabase db(std::string(kBase) + Comissao(1, 1, 1, 50, "55", 3) + Comissao(2, 1, 1, 50, "55", 3) +
                      Pagamento(1, 1, 1, 1, "2026-01-05", "100") + Pagamento(2, 1, 1, 1, "2026-01-05", "70"));
@@ -129,7 +130,23 @@ TEST(RptCommissionsPaid, CompanyBreakIsALevelAboveTheGroup) {
     EXPECT_EQ(run.Pages(), c.paginas);
     EXPECT_EQ(Valores(run, 1, {"pNomeEmpresa", "pIncrFederal"}), c.cabecalhos);
     EXPECT_EQ(Valores(run, 16, {"R8"}), c.grupos);
+    // The company is looked up once per company, not for every line.
+    size_t consultas = 0;
+    for (const std::string& sql : run.Statements())
+      if (sql.find("FROM PessoaFinanceiro WHERE") != std::string::npos) ++consultas;
+    EXPECT_EQ(consultas, c.consultas);
   }
+}
+
+// A commission whose listing agent is missing is still listed.
+TEST(RptCommissionsPaid, ListsACommissionWithoutAgent) {
+  ScratchDatabase db(std::string(kBase) + Comissao(1, 2, 1, 50, "NULL", 3) +
+                     Pagamento(1, 2, 1, 1, "2026-01-05", "80") +
+                     "update VENDACOMISSAOPAGAR set CODIGOPESSOAFIN = NULL where CODIGOVENDA = 2;\n");
+  ReportRun run = RunTrace("RptCommissionsPaid", db.path(), Parametros("1"));
+  ASSERT_EQ(run.result.status, host::RunResult::Status::Done) << run.result.message;
+  EXPECT_EQ(Valores(run, 14, {"pCodigoPessoaAngariadorExibir", "pDescAngariador"}), (Linhas{{"0000", ""}}));
+  EXPECT_EQ(Valores(run, 17, {"R8"}), (Linhas{{"80,00"}}));
 }
 
 TEST(RptCommissionsPaid, DescribesAPropertyByThePartsItHas) {

@@ -120,8 +120,9 @@ std::string TRptCommissionsReceived::MontarSQL() const {
   sql += THelperEnumStr::TTipoGrupoPessoa(1) + " ";
   sql += "AND IP.RESPONSAVEL = " + THelperEnumStr::TDicSimNao(1) + " ";
   sql += "left join PessoaFinanceiro P ON P.CODIGOPESSOAFIN = IP.CODIGOPESSOAFIN ";
-  sql += "join PessoaFinanceiro PE ON PE.CODIGOPESSOAFIN = VCR.CODIGOESCRIT ";
-  sql += "join PessoaFinanceiro PA ON PA.CODIGOPESSOAFIN = VCRC.CODIGOPESSOAFIN ";
+  // A commission whose header names no agent is still listed, under an empty agent.
+  sql += "left join PessoaFinanceiro PE ON PE.CODIGOPESSOAFIN = VCR.CODIGOESCRIT ";
+  sql += "left join PessoaFinanceiro PA ON PA.CODIGOPESSOAFIN = VCRC.CODIGOPESSOAFIN ";
   sql += "WHERE VCR.DATABAIXA BETWEEN " + ValorParaSQL(Variant::FromDate(FParDataInicial), TFieldType::ftDate) +
          " AND " + ValorParaSQL(Variant::FromDate(FParDataFinal), TFieldType::ftDate) + " ";
   sql += "AND V.DATACANCELAMENTO IS NULL ";

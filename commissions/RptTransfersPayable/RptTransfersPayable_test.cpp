@@ -116,6 +116,31 @@ TEST(RptTransfersPayable, GroupsByOwnerOrDueDate) {
   }
 }
 
+// An installment shared by two owners is a full row of each, counted for each.
+TEST(RptTransfersPayable, AnInstallmentOfTwoOwnersIsARowOfEach) {
+  struct Caso {
+    std::string ordenar;
+    std::vector<int> secoes;
+    int linha;
+    Linhas totais;
+  };
+  const std::vector<Caso> casos = {
+      {"1", {8, 9, 10, 14, 9, 10, 14, 15}, 10, {{"300,00", "300,00"}, {"100,00", "100,00"}}},
+      {"0", {11, 12, 13, 13, 14, 15}, 13, {{"400,00", "400,00"}}},
+  };
+  ScratchDatabase db(std::string(kBase) + ParcelaComprador(2, 1, 1, "600") + Repasse(2, 1, 21, "2026-01-10", 1, "300") +
+                     Repasse(2, 1, 22, "2026-01-10", 1, "100"));
+  for (const Caso& c : casos) {
+    SCOPED_TRACE("pOrdenar " + c.ordenar);
+    ReportRun run = RunTrace("RptTransfersPayable", db.path(), Parametros(c.ordenar));
+    ASSERT_EQ(run.result.status, host::RunResult::Status::Done) << run.result.message;
+    EXPECT_EQ(run.Sections(), c.secoes);
+    EXPECT_EQ(Valores(run, c.linha, {"R1"}), (Linhas{{"0002"}, {"0002"}}));
+    EXPECT_EQ(Valores(run, 14, {"R1", "R2"}), c.totais);
+    EXPECT_EQ(Valores(run, 15, {"R1"}), (Linhas{{"400,00"}}));
+  }
+}
+
 TEST(RptTransfersPayable, DescribesAPropertyByThePartsItHas) {
   ScratchDatabase db(Repasses());
   ReportRun run = RunTrace("RptTransfersPayable", db.path(), Parametros("1"));
