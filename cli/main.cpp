@@ -65,11 +65,13 @@ int main(int argc, char** argv) {
 
   auto* run = app.add_subcommand("run", "executa um relatório");
   std::string report, database, format = "pdf", output, layout;
-  std::vector<std::string> params, values;
+  std::vector<std::string> params, values, datasets;
   run->add_option("report", report, "o relatório (RptInstallmentsDue) ou o caminho do plug-in")->required();
   run->add_option("--db", database, "banco de dados: caminho do arquivo (embutido) ou host:/caminho");
   run->add_option("-p,--param", params, "parâmetro como digitado no formulário: NOME=TEXTO");
   run->add_option("--value", values, "valor publicado antes da execução: CHAVE=TEXTO");
+  run->add_option("--dataset", datasets,
+                  "conjunto de dados entregue ao relatório: PARAMETRO=ARQUIVO.csv (o parâmetro recebe o número do conjunto)");
   run->add_option("--format", format, "trace, pdf, html ou txt")
       ->check(CLI::IsMember({"trace", "pdf", "html", "txt"}));
   run->add_option("-o,--output", output, "arquivo de saída (padrão: saída padrão para trace e txt)");
@@ -132,6 +134,7 @@ int main(int argc, char** argv) {
     }
     for (const auto& p : params) request.params.push_back(SplitAssignment(p, "--param"));
     for (const auto& v : values) request.values.push_back(SplitAssignment(v, "--value"));
+    for (const auto& d : datasets) request.datasets.push_back(SplitAssignment(d, "--dataset"));
     cli::ProgressBar bar;
     request.observer = &bar;
     host::RunResult result = host::RunReport(request);

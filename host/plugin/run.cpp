@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "host/data/connection.h"
+#include "host/data/csv.h"
 #include "host/data/services.h"
 #include "host/layout/layout.h"
 #include "host/plugin/plugin.h"
@@ -121,6 +122,8 @@ RunResult RunReport(const RunRequest& request) {
     }
     report.SetConnection(connection.get());
     for (const auto& [name, text] : request.params) report.GetParams()->SetParamText(name, text);
+    for (const auto& [name, file] : request.datasets)
+      report.GetParams()->SetParamText(name, std::to_string(report.HandOverDataSet(LoadCsvDataSet(file))));
 
     const TnrwBaseDllClass* cls = plugin->ClassDll();
     if (!cls) throw HostError("plug-in " + plugin->path() + ": ClassDll não registrou classe de relatório");

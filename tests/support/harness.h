@@ -58,8 +58,9 @@ inline const std::string kTestReport = std::string(TEST_PLUGIN_DIR) + "/RptTestR
 
 // Runs the report and returns its events. With a document format the run
 // paginates by the layout (and renders to a temporary file, then removed).
+// datasets hands CSV files over as data sets (parameter name → file).
 ReportRun RunTrace(const std::string& report, const std::string& database, const Params& params,
-             const Params& values = {}, host::RunFormat format = host::RunFormat::Trace);
+             const Params& values = {}, host::RunFormat format = host::RunFormat::Trace, const Params& datasets = {});
 
 // Runs and renders to a file of the format; returns the result.
 host::RunResult RunDocument(const std::string& report, const std::string& database, const Params& params,
