@@ -149,8 +149,17 @@ void TRptPromissoryNote::LerParametros() {
   FCodigoVenda = Trim(RepParam("pCodigoVenda"));
   FCodigoPessoaFin = Trim(RepParam("pCodigoPessoaFin"));
   FQuebraPagNota = params->Param("pQuebraPagNota")->GetAsInteger() == 1;
-  FTipoPromissoria =
-      PegarModuloAtual() == '3' ? kContaReceber : params->Param("pTipoPromissoria")->GetAsInteger();
+  if (PegarModuloAtual() == '3') {
+    FTipoPromissoria = kContaReceber;
+  } else {
+    // Only the two kinds exist; any other text is a mistake, not a kind 1.
+    TnpqParamItem* tipo = params->Param("pTipoPromissoria");
+    const std::string texto = Trim(tipo->GetAsString());
+    if (!texto.empty() && texto != "0" && texto != "1")
+      throw EnParam(tipo, "Tipo de nota promissória inválido: '" + texto +
+                              "'. Informe 0 (parcelas de venda) ou 1 (contas a receber). Verifique!");
+    FTipoPromissoria = tipo->GetAsInteger();
+  }
 }
 
 std::string TRptPromissoryNote::MontarWhere() const {

@@ -1,7 +1,8 @@
 // RptPromissoryNote: promissory notes the application has already issued,
 // each in pQtdVias copies (at least one), optionally a page per copy.
 //
-// Two kinds of notes (pTipoPromissoria; always 1 in the financial module '3'):
+// Two kinds of notes (pTipoPromissoria, any other value refused; always 1 in
+// the financial module '3'):
 //   0  notes of sale installments: the note's number reads "0003/12" (with
 //      the highest note number of the sale), and up to seven lines describe
 //      the sale's development and properties;

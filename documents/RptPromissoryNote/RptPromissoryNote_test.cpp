@@ -227,6 +227,14 @@ TEST(RptPromissoryNote, RefusalsBeforeAnythingPrints) {
     EXPECT_EQ(Column(run.At(9, {"pCodigoNotaPromissoria"}), "pCodigoNotaPromissoria"),
               (std::vector<std::string>{"0002/4"}));
   }
+  for (const std::string kind : {"2", "x"}) {
+    ReportRun run = Notes(Base().path(), {{"pTipoPromissoria", kind}});
+    EXPECT_EQ(run.result.ExitCode(), 1);
+    EXPECT_EQ(run.result.param, "pTipoPromissoria");
+    EXPECT_EQ(run.result.message, "Tipo de nota promissória inválido: '" + kind +
+                                      "'. Informe 0 (parcelas de venda) ou 1 (contas a receber). Verifique!");
+    EXPECT_TRUE(run.Statements().empty());
+  }
   {
     // An amount whose words need three lines is not cut short on the note.
     ScratchDatabase db(kBase);
@@ -241,9 +249,6 @@ TEST(RptPromissoryNote, RefusalsBeforeAnythingPrints) {
 }
 
 TEST(RptPromissoryNote, AccountNotesTakeTheHistoryAndTheGuarantorsOwnAddress) {
-  struct Case {
-    Params params;
-  };
   // The debtor filter picks the account's notes and keeps their guarantor.
   for (const Params& extra : std::vector<Params>{{{"pTipoPromissoria", "1"}},
                                                  {{"pTipoPromissoria", "1"}, {"pCodigoPessoaFin", "30"}},
