@@ -126,6 +126,7 @@ TEST(RptPromissoryNote, SaleNotesPrintInSaleThenNumberOrderWithAtMostTwoGuaranto
 
   auto guarantors = run.At(9, {"pFiador1", "pEnderFiador1", "pFiador2", "pEnderFiador2", "pNomePessoa",
                                "pEnderPessoa", "pMunicUFPessoa"});
+  ASSERT_EQ(guarantors.size(), 4u);
   // Sale 1: every note has its two first guarantors (not only the first note).
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
@@ -258,6 +259,7 @@ TEST(RptPromissoryNote, AccountNotesTakeTheHistoryAndTheGuarantorsOwnAddress) {
     ASSERT_TRUE(run.Ended()) << run.result.message;
     EXPECT_EQ(run.Sections(), (std::vector<int>{9, 9}));
     auto notes = run.At(9, {"pCodigoNotaPromissoria", "pLinha1", "pFiador1", "pEnderFiador1", "pFiador2"});
+    ASSERT_EQ(notes.size(), 2u);
     EXPECT_EQ(Column(notes, "pCodigoNotaPromissoria"), (std::vector<std::string>{"0001", "0002"}));
     EXPECT_EQ(Column(notes, "pLinha1"), (std::vector<std::string>{"Obs.: Acordo - parcela 1/2", ""}));
     EXPECT_EQ(notes[0].at("pFiador1"), "440.000.000-44 Avalista da Conta");
