@@ -68,6 +68,12 @@ struct FileCloser {
   }
 };
 
+OutputFormat OutputFormatOf(RunFormat format) {
+  return format == RunFormat::Pdf    ? OutputFormat::Pdf
+         : format == RunFormat::Html ? OutputFormat::Html
+                                     : OutputFormat::Text;
+}
+
 }  // namespace
 
 std::string DefaultDemoDatabase() {
@@ -79,7 +85,7 @@ RunResult RunReport(const RunRequest& request) {
   RunResult result;
   std::string trace_path;
   bool trace_is_temp = false;
-  std::string document_temp;
+  std::vector<std::string> document_temps;
   try {
     std::string folder = request.plugin_folder.empty() ? DefaultPluginFolder() : request.plugin_folder;
     auto plugin = Plugin::Load(ResolvePlugin(request.report, folder));
@@ -93,7 +99,7 @@ RunResult RunReport(const RunRequest& request) {
     std::unique_ptr<Layout> layout;
     if (fs::exists(layout_path))
       layout = std::make_unique<Layout>(Layout::Load(layout_path));
-    else if (request.format != RunFormat::Trace)
+    else if (request.format != RunFormat::Trace || !request.also.empty())
       throw HostError("layout " + layout_path + ": arquivo não encontrado");
 
     std::string database = request.database.empty() ? DefaultDemoDatabase() : request.database;
@@ -103,6 +109,7 @@ RunResult RunReport(const RunRequest& request) {
     std::unique_ptr<std::FILE, FileCloser> trace_file;
     std::FILE* trace_out = nullptr;
     if (request.format == RunFormat::Trace && request.output.empty()) {
+      if (!request.also.empty()) throw HostError("documentos além do trace pedem o trace num arquivo");
       trace_out = stdout;
     } else {
       trace_path = TempBeside(request.output, ".trace.");
@@ -121,7 +128,7 @@ RunResult RunReport(const RunRequest& request) {
     std::unique_ptr<LayoutPage> page_model;
     if (layout) {
       report.SetLayoutObjects(ObjectsOf(*layout));
-      if (request.format != RunFormat::Trace) {
+      if (request.format != RunFormat::Trace || !request.also.empty()) {
         page_model = std::make_unique<LayoutPage>(*layout);
         report.SetPageModel(page_model.get());
       }
@@ -133,7 +140,7 @@ RunResult RunReport(const RunRequest& request) {
 
     RenderOptions options;
     options.title = plugin->name();
-    std::string error_message, error_param;
+    std::string error_message, error_param, refused_param;
     bool failed = false, host_failed = false, refused = false;
     {
       ScopedConnection scope(connection.get());
@@ -152,6 +159,7 @@ RunResult RunReport(const RunRequest& request) {
       } catch (const FormRefusal& e) {
         failed = refused = true;
         error_message = e.what();
+        refused_param = e.param();
       } catch (const EnParam& e) {
         failed = true;
         error_message = e.what();
@@ -170,7 +178,7 @@ RunResult RunReport(const RunRequest& request) {
                       : refused   ? RunResult::Status::Refused
                                   : RunResult::Status::ReportError;
       result.message = error_message;
-      result.param = error_param;
+      result.param = refused ? refused_param : error_param;
     } else {
       sink->End();
     }
@@ -182,36 +190,36 @@ RunResult RunReport(const RunRequest& request) {
       std::fflush(stdout);
     }
 
-    if (request.format == RunFormat::Trace) {
-      if (trace_is_temp && !failed) {
+    if (!failed) {
+      // Every document is rendered beside its path, and renamed over it only once all are.
+      std::vector<std::pair<RunFormat, std::string>> documents = request.also;
+      if (request.format != RunFormat::Trace) documents.insert(documents.begin(), {request.format, request.output});
+      for (const auto& [format, output] : documents) {
+        document_temps.push_back(output.empty() ? TempBeside("", ".out.") : TempBeside(output, ".part."));
+        RenderDocument(*layout, trace_path, OutputFormatOf(format), document_temps.back(), options);
+      }
+      for (size_t i = 0; i < documents.size(); ++i) {
+        if (documents[i].second.empty()) {
+          std::FILE* f = std::fopen(document_temps[i].c_str(), "rb");
+          char buf[65536];
+          size_t n;
+          while (f && (n = std::fread(buf, 1, sizeof buf, f)) > 0) std::fwrite(buf, 1, n, stdout);
+          if (f) std::fclose(f);
+          fs::remove(document_temps[i]);
+        } else {
+          fs::rename(document_temps[i], documents[i].second);
+        }
+      }
+      document_temps.clear();
+      if (request.format == RunFormat::Trace && trace_is_temp) {
         fs::rename(trace_path, request.output);
         trace_is_temp = false;
       }
-    } else if (!failed) {
-      OutputFormat format = request.format == RunFormat::Pdf    ? OutputFormat::Pdf
-                            : request.format == RunFormat::Html ? OutputFormat::Html
-                                                                : OutputFormat::Text;
-      if (request.output.empty()) {
-        document_temp = TempBeside("", ".out.");
-      } else {
-        document_temp = TempBeside(request.output, ".part.");
-      }
-      RenderDocument(*layout, trace_path, format, document_temp, options);
-      if (request.output.empty()) {
-        std::FILE* f = std::fopen(document_temp.c_str(), "rb");
-        char buf[65536];
-        size_t n;
-        while (f && (n = std::fread(buf, 1, sizeof buf, f)) > 0) std::fwrite(buf, 1, n, stdout);
-        if (f) std::fclose(f);
-        fs::remove(document_temp);
-      } else {
-        fs::rename(document_temp, request.output);
-      }
-      document_temp.clear();
     }
   } catch (const FormRefusal& e) {
     result.status = RunResult::Status::Refused;
     result.message = e.what();
+    result.param = e.param();
   } catch (const HostError& e) {
     result.status = RunResult::Status::HostFailure;
     result.message = e.what();
@@ -221,7 +229,7 @@ RunResult RunReport(const RunRequest& request) {
   }
   std::error_code ec;
   if (trace_is_temp && !trace_path.empty()) fs::remove(trace_path, ec);
-  if (!document_temp.empty()) fs::remove(document_temp, ec);
+  for (const auto& temp : document_temps) fs::remove(temp, ec);
   return result;
 }
 
