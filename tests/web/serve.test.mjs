@@ -170,10 +170,38 @@ describe("a run", () => {
 });
 
 describe("the server", () => {
+  const api = (path) => baseUrl.replace(/\/$/, "") + path;
+
+  test("runs several reports at once, each into its own output", async () => {
+    const companies = { 1: "Imobiliária Horizonte Ltda", 2: "Litoral Negócios Imobiliários Ltda" };
+    const wanted = [1, 2, 1, 2];
+    const ids = await Promise.all(wanted.map(async (company) => {
+      const response = await page.request.post(api("/api/reports/RptInstallmentsDue/runs"), {
+        data: { params: { pCodigoEscrit: String(company), pDataFinal: "31/12/2026" } },
+      });
+      assert.equal(response.status(), 202);
+      return (await response.json()).id;
+    }));
+    assert.equal(new Set(ids).size, ids.length);
+    for (const [i, id] of ids.entries()) {
+      let state;
+      for (;;) {
+        state = await (await page.request.get(api("/api/runs/" + id))).json();
+        if (state.state !== "running") break;
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+      assert.equal(state.state, "done", state.message);
+      const text = await (await page.request.get(api(state.downloads.txt))).text();
+      const other = companies[3 - wanted[i]];
+      assert.match(text, new RegExp(companies[wanted[i]]));
+      assert.doesNotMatch(text, new RegExp(other));
+    }
+  });
+
   test("serves no file outside a run's own output", async () => {
     for (const path of ["/api/runs/0000/download/pdf", "/api/runs/0000/download/..%2f..%2fetc%2fpasswd",
                         "/api/reports/..%2fRptInstallmentsDue", "/api/pickers/VENDA"]) {
-      const response = await page.request.get(baseUrl.replace(/\/$/, "") + path);
+      const response = await page.request.get(api(path));
       assert.equal(response.status(), 404, path);
     }
   });
