@@ -229,6 +229,9 @@ async function run(event) {
     $("baixar-txt").href = state.downloads.txt;
     $("previa").src = state.preview;
     $("resultado").hidden = false;
+  } catch (error) {
+    $("andamento").hidden = true;
+    showMessage("O servidor não respondeu: " + error.message);
   } finally {
     $("executar").disabled = false;
   }
