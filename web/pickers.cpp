@@ -21,8 +21,11 @@ const std::map<std::string, std::string>& Queries() {
        "select first 500 EM.CODIGOEMPREEND, min(coalesce(EM.NOMEEMPRE, '')) from EMPREENDIMENTO EM "
        "group by EM.CODIGOEMPREEND order by EM.CODIGOEMPREEND"},
       {"IMOVEL",
-       "select first 500 IM.CODIGOIMOVEL, min(coalesce(nullif(IM.DESCRESTRUTURA, ''), IM.COMPLEMENTO, '')) "
-       "from IMOVEL IM group by IM.CODIGOIMOVEL order by IM.CODIGOIMOVEL"},
+       "select first 500 IM.CODIGOIMOVEL, min(trim(coalesce(TP.DSTPIMOVEL, '') || ' ' || coalesce(VE.ENDERECO1, '') "
+       "|| coalesce(', ' || IM.NRENDERECO, '') || coalesce(' ' || IM.COMPLEMENTO, ''))) from IMOVEL IM "
+       "left join TPIMOVEL TP on TP.CODIGOTPIMOVEL = IM.CODIGOTPIMOVEL "
+       "left join VENDERECO VE on VE.CODIGOENDERECO = IM.CODIGOENDERECO "
+       "group by IM.CODIGOIMOVEL order by IM.CODIGOIMOVEL"},
       {"PESSOAFINANCEIRO",
        "select first 500 P.CODIGOPESSOAFIN, coalesce(P.NOME, '') from PESSOAFINANCEIRO P order by P.CODIGOPESSOAFIN"},
       {"RECIBORECEBPARCELABAIXA",
@@ -35,6 +38,12 @@ const std::map<std::string, std::string>& Queries() {
 }  // namespace
 
 bool HasPicker(const std::string& table) { return Queries().count(table) > 0; }
+
+std::vector<std::string> PickerTables() {
+  std::vector<std::string> tables;
+  for (const auto& [table, query] : Queries()) tables.push_back(table);
+  return tables;
+}
 
 std::optional<std::vector<PickerEntry>> ReadPicker(const std::string& database, const std::string& table) {
   auto query = Queries().find(table);

@@ -17,8 +17,9 @@ struct PickerEntry {
   std::string name;
 };
 
-// Whether the table has a picker.
+// Whether the table has a picker; the tables that have one.
 bool HasPicker(const std::string& table);
+std::vector<std::string> PickerTables();
 
 // The table's codes with their names, in code order, read on a connection of
 // their own (read-only); nothing when the table has no picker. HostError when
