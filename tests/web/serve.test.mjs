@@ -7,6 +7,7 @@
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync, spawn } from "node:child_process";
+import http from "node:http";
 import { mkdtempSync, readdirSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -204,6 +205,20 @@ describe("the server", () => {
       const response = await page.request.get(api(path));
       assert.equal(response.status(), 404, path);
     }
+  });
+
+  test("turns away requests another site's page could make", async () => {
+    const asked = (options, body) => new Promise((resolve, reject) => {
+      const url = new URL(api("/api/reports/RptInstallmentsDue/runs"));
+      const request = http.request({ host: url.hostname, port: url.port, path: url.pathname, method: "POST", ...options },
+                                   (response) => { response.resume(); resolve(response.statusCode); });
+      request.on("error", reject);
+      request.end(body);
+    });
+    const params = JSON.stringify({ params: { pCodigoEscrit: "1", pDataFinal: "31/12/2026" } });
+    assert.equal(await asked({ headers: { "Content-Type": "application/json" } }, params), 202);
+    assert.equal(await asked({ headers: { "Content-Type": "text/plain" } }, params), 403);
+    assert.equal(await asked({ headers: { "Content-Type": "application/json", Host: "outro.example:80" } }, params), 403);
   });
 
   test("removes the runs' files when it stops", async () => {
