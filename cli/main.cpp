@@ -6,6 +6,7 @@
 //   rpthost db init PATH [--force]     an empty database with the schema
 //   rpthost demo [PATH] [--scale N]    the demo database (or a generated one);
 //                                      an existing PATH needs --force
+//   rpthost serve [--db DB] [--port N] the reports in a browser (web/server.h)
 //
 // Exit codes: 0 done; 1 the report raised (its message on stderr); 2 usage
 // (the command line, or parameters the report's form refuses);
@@ -28,6 +29,7 @@
 #include "host/report/report.h"
 #include "host/runtime/convert.h"
 #include "host/runtime/exceptions.h"
+#include "web/server.h"
 
 namespace {
 
@@ -174,6 +176,12 @@ int main(int argc, char** argv) {
   demo->add_option("--seed", seed, "semente do gerador");
   demo->add_flag("--force", force, "substitui um arquivo que já exista");
 
+  auto* serve = app.add_subcommand("serve", "serve os relatórios a um navegador");
+  web::ServeOptions serve_options;
+  serve->add_option("--db", serve_options.database, "banco de dados: caminho do arquivo (embutido) ou host:/caminho");
+  serve->add_option("--port", serve_options.port, "porta (0: qualquer porta livre)")->check(CLI::Range(0, 65535));
+  serve->add_option("--bind", serve_options.address, "endereço em que escutar (padrão: 127.0.0.1, só esta máquina)");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -189,6 +197,10 @@ int main(int argc, char** argv) {
   try {
     if (*list) return List(folder);
     if (*params_cmd) return Params(params_report, folder, params_json);
+    if (*serve) {
+      serve_options.plugin_folder = folder;
+      return web::Serve(serve_options);
+    }
 
     if (*init) {
       if (std::string refusal = cli::DatabaseConflict(init_path, force); !refusal.empty()) {

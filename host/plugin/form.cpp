@@ -23,6 +23,15 @@ std::string UnknownName(const ParamDefinitions& definitions, const std::string& 
          " (rpthost params mostra os parâmetros do relatório)";
 }
 
+// What the form does when a person enters, changes and leaves one field.
+void EnterChangeExit(TnrwBaseDll& form, TnpqPowerParam& params, const std::string& name) {
+  TnpqParamItem* item = params.Param(name);
+  TObject* editor = params.EdFindFieldControl(name);
+  form.DoParamEnter(editor, item);
+  form.DoParamChange(editor, item);
+  form.DoParamExit(editor, item);
+}
+
 }  // namespace
 
 std::vector<FormText> CheckParams(const ParamDefinitions* definitions,
@@ -38,14 +47,14 @@ std::vector<FormText> CheckParams(const ParamDefinitions* definitions,
   for (const auto& [name, text] : given) {
     const ParamDefinition* def = definitions->Find(name);
     if (!def) throw FormRefusal(UnknownName(*definitions, name));
-    if (auto why = def->Check(text)) throw FormRefusal(def->Label() + ": " + *why);
+    if (auto why = def->Check(text)) throw FormRefusal(def->Label() + ": " + *why, def->name);
   }
   for (const ParamDefinition& def : definitions->params()) {
     FormText entry{def.name, def.default_text, false};
     for (const auto& [name, text] : given) {
       if (strcasecmp(name.c_str(), def.name.c_str()) == 0) entry = {def.name, text, true};  // the last one typed wins
     }
-    if (def.required && Trim(entry.text).empty()) throw FormRefusal(def.Label() + ": obrigatório");
+    if (def.required && Trim(entry.text).empty()) throw FormRefusal(def.Label() + ": obrigatório", def.name);
     texts.push_back(std::move(entry));
   }
   return texts;
@@ -56,12 +65,7 @@ void RunForm(TnrwBaseDll& form, TnpqPowerParam& params, const ParamDefinitions* 
   form.AntesConfigurar(nullptr);
   for (const FormText& entry : texts) params.SetParamText(entry.name, entry.text);
   for (const FormText& entry : texts) {
-    if (entry.text.empty()) continue;
-    TnpqParamItem* item = params.Param(entry.name);
-    TObject* editor = params.EdFindFieldControl(entry.name);
-    form.DoParamEnter(editor, item);
-    form.DoParamChange(editor, item);
-    form.DoParamExit(editor, item);
+    if (!entry.text.empty()) EnterChangeExit(form, params, entry.name);
   }
   form.DepoisConfigurar(nullptr);
 
@@ -91,8 +95,39 @@ void RunForm(TnrwBaseDll& form, TnpqPowerParam& params, const ParamDefinitions* 
     const TnFraControle* editor = params.FindEditor(name);
     const TnpqParamItem* item = editor->Item();
     if (editor->Required() && editor->Enabled() && item->ShowInForm() && Trim(item->GetAsString()).empty())
-      throw FormRefusal(LabelOf(definitions, name) + ": obrigatório");
+      throw FormRefusal(LabelOf(definitions, name) + ": obrigatório", name);
   }
+}
+
+std::vector<FormField> ApplyFormRules(TnrwBaseDll& form, TnpqPowerParam& params, const ParamDefinitions& definitions,
+                                      const std::vector<std::pair<std::string, std::string>>& texts,
+                                      const std::string& changed) {
+  std::vector<FormText> form_texts;
+  for (const ParamDefinition& def : definitions.params()) {
+    FormText entry{def.name, def.default_text, false};
+    for (const auto& [name, text] : texts) {
+      if (strcasecmp(name.c_str(), def.name.c_str()) == 0) entry = {def.name, text, true};
+    }
+    form_texts.push_back(std::move(entry));
+  }
+  const ParamDefinition* changed_def = changed.empty() ? nullptr : definitions.Find(changed);
+
+  form.AntesConfigurar(nullptr);
+  for (const FormText& entry : form_texts) params.SetParamText(entry.name, entry.text);
+  for (const FormText& entry : form_texts) {
+    if (entry.text.empty() || (changed_def && entry.name == changed_def->name)) continue;
+    EnterChangeExit(form, params, entry.name);
+  }
+  if (changed_def) EnterChangeExit(form, params, changed_def->name);
+
+  std::vector<FormField> fields;
+  for (const ParamDefinition& def : definitions.params()) {
+    const TnpqParamItem* item = params.Param(def.name);
+    const TnFraControle* editor = params.FindEditor(def.name);
+    fields.push_back({def.name, item->GetAsString(), !editor || editor->Enabled(),
+                      def.required || (editor && editor->Required()), !def.hidden && item->ShowInForm()});
+  }
+  return fields;
 }
 
 }  // namespace host

@@ -29,9 +29,15 @@ class TnpqPowerParam;
 class TnrwBaseDll;
 
 // The run was refused before it started: a usage error of the parameters.
+// param names the parameter at fault when there is one (not for an unknown name).
 class FormRefusal : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit FormRefusal(const std::string& message, std::string param = "")
+      : std::runtime_error(message), param_(std::move(param)) {}
+  const std::string& param() const { return param_; }
+
+ private:
+  std::string param_;
 };
 
 struct FormText {
@@ -52,5 +58,25 @@ std::vector<FormText> CheckParams(const ParamDefinitions* definitions,
 // their notices are given, but the texts stay as typed and nothing is refused.
 void RunForm(TnrwBaseDll& form, TnpqPowerParam& params, const ParamDefinitions* definitions,
              const std::vector<FormText>& texts, EventSink& sink, ParamChecks checks = ParamChecks::Full);
+
+// One field of the form as its rules left it.
+struct FormField {
+  std::string name;
+  std::string text;
+  bool enabled = true;
+  bool required = false;
+  bool shown = true;
+};
+
+// The form as a person sees it while filling it in, for a form that lives
+// outside the report (the browser's): AntesConfigurar, the texts (definition
+// order, defaults for those not given), the enter, change and exit rules of
+// every other filled parameter as RunForm runs them, then those of the changed
+// one, even when it was emptied: emptying a field is a change too. changed ""
+// shows the form as it opens. Nothing is checked or refused, since the person
+// is still typing: CheckParams does that when the report is run.
+std::vector<FormField> ApplyFormRules(TnrwBaseDll& form, TnpqPowerParam& params, const ParamDefinitions& definitions,
+                                      const std::vector<std::pair<std::string, std::string>>& texts,
+                                      const std::string& changed);
 
 }  // namespace host

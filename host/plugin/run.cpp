@@ -69,6 +69,12 @@ struct FileCloser {
   }
 };
 
+OutputFormat OutputFormatOf(RunFormat format) {
+  return format == RunFormat::Pdf    ? OutputFormat::Pdf
+         : format == RunFormat::Html ? OutputFormat::Html
+                                     : OutputFormat::Text;
+}
+
 }  // namespace
 
 std::string DefaultDemoDatabase() {
@@ -91,14 +97,20 @@ RunResult RunReport(const RunRequest& request) {
     std::unique_ptr<Layout> layout;
     if (fs::exists(layout_path))
       layout = std::make_unique<Layout>(Layout::Load(layout_path));
-    else if (request.format != RunFormat::Trace)
+    else if (request.format != RunFormat::Trace || !request.also.empty())
       throw HostError("layout " + layout_path + ": arquivo não encontrado");
 
     // A trace to standard output streams as it goes; every other output is
     // made in a temporary and replaces the old one only when the run succeeds.
     const bool streamed = request.format == RunFormat::Trace && request.output.empty();
+    const bool table_format = request.format == RunFormat::Xlsx || request.format == RunFormat::Csv;
     std::unique_ptr<OutputFile> output;
     if (!streamed) output = std::make_unique<OutputFile>(request.output);
+    // More documents of the same run (the browser's downloads), made from its trace.
+    if (!request.also.empty() && (streamed || table_format))
+      throw HostError("documentos além do principal pedem o trace num arquivo");
+    std::vector<std::unique_ptr<OutputFile>> more_outputs;
+    for (const auto& [format, path] : request.also) more_outputs.push_back(std::make_unique<OutputFile>(path));
 
     std::string database = request.database.empty() ? DefaultDemoDatabase() : request.database;
     auto connection = Connection::Open(database);
@@ -106,7 +118,7 @@ RunResult RunReport(const RunRequest& request) {
 
     // Where the events go: the output itself for a trace, a temporary file for
     // a document, straight into the spreadsheet for a table.
-    const bool table = request.format == RunFormat::Xlsx || request.format == RunFormat::Csv;
+    const bool table = table_format;
     std::unique_ptr<ScratchFile> trace_scratch;
     std::string trace_path;
     std::unique_ptr<std::FILE, FileCloser> trace_file;
@@ -137,7 +149,7 @@ RunResult RunReport(const RunRequest& request) {
     std::unique_ptr<LayoutPage> page_model;
     if (layout) {
       report.SetLayoutObjects(ObjectsOf(*layout));
-      if (request.format != RunFormat::Trace) {
+      if (request.format != RunFormat::Trace || !request.also.empty()) {
         page_model = std::make_unique<LayoutPage>(*layout);
         report.SetPageModel(page_model.get());
       }
@@ -161,7 +173,7 @@ RunResult RunReport(const RunRequest& request) {
 
     RenderOptions options;
     options.title = plugin->name();
-    std::string error_message, error_param;
+    std::string error_message, error_param, refused_param;
     bool failed = false, host_failed = false, refused = false;
     {
       ScopedConnection scope(connection.get());
@@ -180,6 +192,7 @@ RunResult RunReport(const RunRequest& request) {
       } catch (const FormRefusal& e) {
         failed = refused = true;
         error_message = e.what();
+        refused_param = e.param();
       } catch (const EnParam& e) {
         failed = true;
         error_message = e.what();
@@ -198,7 +211,7 @@ RunResult RunReport(const RunRequest& request) {
                       : refused   ? RunResult::Status::Refused
                                   : RunResult::Status::ReportError;
       result.message = error_message;
-      result.param = error_param;
+      result.param = refused ? refused_param : error_param;
     } else {
       sink->End();
     }
@@ -220,16 +233,21 @@ RunResult RunReport(const RunRequest& request) {
     if (!failed && table) {
       table_export->Finish();
     } else if (!failed && request.format != RunFormat::Trace) {
-      OutputFormat format = request.format == RunFormat::Pdf    ? OutputFormat::Pdf
-                            : request.format == RunFormat::Html ? OutputFormat::Html
-                                                                : OutputFormat::Text;
       options.output_name = output->shown_name();
-      RenderDocument(*layout, trace_path, format, output->path(), options);
+      RenderDocument(*layout, trace_path, OutputFormatOf(request.format), output->path(), options);
     }
+    for (size_t i = 0; !failed && i < more_outputs.size(); ++i) {
+      options.output_name = more_outputs[i]->shown_name();
+      RenderDocument(*layout, trace_path, OutputFormatOf(request.also[i].first), more_outputs[i]->path(), options);
+    }
+    // Every document replaces its file only once all of them are made.
     if (!failed && output) output->Commit();
+    for (auto& more : more_outputs)
+      if (!failed) more->Commit();
   } catch (const FormRefusal& e) {
     result.status = RunResult::Status::Refused;
     result.message = e.what();
+    result.param = e.param();
   } catch (const HostError& e) {
     result.status = RunResult::Status::HostFailure;
     result.message = e.what();

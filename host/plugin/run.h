@@ -31,6 +31,9 @@ struct RunRequest {
   std::vector<std::pair<std::string, std::string>> datasets;
   RunFormat format = RunFormat::Trace;
   std::string output;         // "" writes a trace or text to standard output
+  // Further documents of the same run, rendered from the same events (the
+  // browser's preview and downloads): pdf, html or text, each to its own path.
+  std::vector<std::pair<RunFormat, std::string>> also;
   std::string plugin_folder;  // "" for DefaultPluginFolder()
   std::string layout;         // "" for the layout beside the plug-in
   EventSink* observer = nullptr;  // sees every event too (progress bar, tests)
@@ -42,7 +45,7 @@ struct RunResult {
   // malformed or missing value).
   enum class Status { Done, ReportError, HostFailure, Refused } status = Status::Done;
   std::string message;  // the report's message or the host's
-  std::string param;    // the parameter of an EnParam
+  std::string param;    // the parameter of an EnParam, or the one the form refused
   int pages = 0;
   int ExitCode() const {
     switch (status) {

@@ -2,6 +2,7 @@
 // (body 80 mm: page header 20, column headers 10, every other band 10).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 
 #include "tests/support/harness.h"
@@ -104,6 +105,37 @@ TEST_F(Paging, FailedRunLeavesNoOutputFile) {
   r = RunDocument(kTestReport, db_->path(), {{"pModo", "erro"}}, RunFormat::Html, pdf);
   EXPECT_EQ(r.ExitCode(), 1);
   EXPECT_FALSE(std::ifstream(pdf).good());
+}
+
+// The browser's preview and downloads come from one run: every document or none.
+TEST_F(Paging, OneRunRendersEveryDocumentOrNone) {
+  const std::string html = TempPath(".html"), pdf = TempPath(".pdf"), txt = TempPath(".txt");
+  auto run = [&](const std::string& modo) {
+    host::RunRequest request;
+    request.report = kTestReport;
+    request.database = db_->path();
+    request.params = {{"pModo", modo}, {"pQtd", "12"}};
+    request.format = RunFormat::Html;
+    request.output = html;
+    request.also = {{RunFormat::Pdf, pdf}, {RunFormat::Text, txt}};
+    return host::RunReport(request);
+  };
+  auto read = [](const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+
+  host::RunResult done = run("linhas");
+  ASSERT_EQ(done.ExitCode(), 0) << done.message;
+  EXPECT_EQ(done.pages, 3);
+  EXPECT_NE(read(html).find("linha 12"), std::string::npos);
+  EXPECT_NE(read(txt).find("linha 12"), std::string::npos);
+  EXPECT_EQ(read(pdf).rfind("%PDF", 0), 0u);
+  for (const auto& path : {html, pdf, txt}) std::remove(path.c_str());
+
+  host::RunResult failed = run("erro");
+  EXPECT_EQ(failed.ExitCode(), 1);
+  for (const auto& path : {html, pdf, txt}) EXPECT_FALSE(std::ifstream(path).good()) << path;
 }
 
 }  // namespace
