@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kData = fs::path(__FILE__).parent_path() / "data";
+const fs::path kData = TEST_DATA_DIR;
 
 class LayoutFiles : public ::testing::Test {
  protected:

@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kData = fs::path(__FILE__).parent_path() / "data";
+const fs::path kData = TEST_DATA_DIR;
 
 std::string Shell(const std::string& command) {
   std::string out;
