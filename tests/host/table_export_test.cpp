@@ -256,6 +256,10 @@ TEST(TableExport, XlsxCellsAreTypedAndTheHeaderFrozen) {
   const Case cases[] = {
       {"listing", "run RptInstallmentsDue -p pCodigoEscrit=1 -p pDataFinal=31/12/2026"},
       {"document", "run RptInstallmentReceipt -p pCodigoEscrit=1 -p pCompet=01/07/2025"},
+      {"commissions listing", "run RptCommissionsPayable -p pCodigoEscrit=1 -p pDataInicial=01/01/2025 -p pDataFinal=31/12/2026"},
+      {"commission receipts", "run RptCommissionPaymentReceipts -p pCodigoEscrit=1"},
+      {"sales listing", "run RptSalesByLister -p pCodigoEscrit=1 -p pDataVendaInicial=01/01/2025 -p pDataVendaFinal=31/12/2025 -p \"pModelo=1;2\""},
+      {"promissory note", "run RptPromissoryNote -p pCodigoEscrit=1 -p pTipoPromissoria=0 -p pCodigoVenda=2"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
