@@ -3,6 +3,7 @@
 #include <toml++/toml.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <charconv>
 #include <set>
@@ -123,11 +124,19 @@ class LayoutParser {
     return node->as_table();
   }
 
+  // Every dimension is a finite number of millimetres (points for a font)
+  // within what a PDF page can hold: 200 inches on a side.
+  static constexpr double kLargest = 5080;
+
   std::optional<double> OptNumber(const toml::table& t, const char* key, const std::string& where) const {
     const toml::node* node = t.get(key);
     if (!node) return std::nullopt;
     if (!node->is_number()) Fail(where, "'" + std::string(key) + "' must be a number");
-    return node->value<double>();
+    const double v = *node->value<double>();
+    if (!std::isfinite(v) || std::fabs(v) > kLargest)
+      Fail(where, "'" + std::string(key) + "' must be a number between -" + Number(kLargest) + " and " +
+                      Number(kLargest) + ", not " + Number(v));
+    return v;
   }
 
   double NonNegative(const toml::table& t, const char* key, double fallback, const std::string& where) const {
