@@ -133,9 +133,12 @@ class LayoutParser {
     if (!node) return std::nullopt;
     if (!node->is_number()) Fail(where, "'" + std::string(key) + "' must be a number");
     const double v = *node->value<double>();
-    if (!std::isfinite(v) || std::fabs(v) > kLargest)
-      Fail(where, "'" + std::string(key) + "' must be a number between -" + Number(kLargest) + " and " +
-                      Number(kLargest) + ", not " + Number(v));
+    if (!std::isfinite(v) || std::fabs(v) > kLargest) {
+      std::string message = "'";
+      message += key;
+      message += "' must be a number between -" + Number(kLargest) + " and " + Number(kLargest) + ", not " + Number(v);
+      Fail(where, message);
+    }
     return v;
   }
 
