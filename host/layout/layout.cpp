@@ -109,11 +109,10 @@ class LayoutParser {
 
   void CheckKeys(const toml::table& table, std::initializer_list<const char*> allowed,
                  const std::string& where) const {
-    for (auto&& [key, node] : table) {
-      (void)node;
-      bool known = std::any_of(allowed.begin(), allowed.end(),
-                               [&](const char* a) { return key.str() == a; });
-      if (!known) Fail(where, "unknown key '" + std::string(key.str()) + "'");
+    for (auto&& entry : table) {
+      const std::string_view key = entry.first.str();
+      bool known = std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; });
+      if (!known) Fail(where, "unknown key '" + std::string(key) + "'");
     }
   }
 
