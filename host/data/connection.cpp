@@ -2,13 +2,18 @@
 
 #include <firebird/Interface.h>
 
+#include <dlfcn.h>
 #include <langinfo.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <chrono>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <thread>
 #include <strings.h>
 
 #include "host/data/column_store.h"
@@ -29,9 +34,22 @@ void UseUtf8FileNames() {
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
+// The engine reads its configuration from the folder FIREBIRD names; unless
+// the user chose one, it is the project's own beside this library, which opens
+// database files shared so that several runs may read one office database.
+void UseProjectEngineConfiguration() {
+  if (const char* chosen = std::getenv("FIREBIRD"); chosen && *chosen) return;
+  Dl_info info{};
+  if (!dladdr(reinterpret_cast<void*>(&UseProjectEngineConfiguration), &info) || !info.dli_fname) return;
+  const std::filesystem::path folder = std::filesystem::absolute(info.dli_fname).parent_path() / "firebird";
+  std::error_code ec;
+  if (std::filesystem::exists(folder / "firebird.conf", ec)) setenv("FIREBIRD", folder.c_str(), 1);
+}
+
 IMaster* Master() {
   static IMaster* master = [] {
     UseUtf8FileNames();
+    UseProjectEngineConfiguration();
     return fb_get_master_interface();
   }();
   return master;
@@ -249,18 +267,46 @@ Connection::Connection(std::string database, std::unique_ptr<Impl> impl)
 
 Connection::~Connection() = default;
 
+namespace {
+bool Holds(const IStatus* status, ISC_STATUS code) {
+  const ISC_STATUS* v = const_cast<IStatus*>(status)->getErrors();
+  for (; *v != isc_arg_end; v += 2) {
+    if (*v == isc_arg_gds && v[1] == code) return true;
+  }
+  return false;
+}
+
+// How long an open waits for a process that holds the database for itself.
+constexpr auto kBusyWait = std::chrono::seconds(10);
+}  // namespace
+
 std::unique_ptr<Connection> Connection::Open(const std::string& database, Mode mode) {
   auto impl = std::make_unique<Impl>();
   impl->mode = mode;
   ThrowStatusWrapper* st = impl->status.get();
-  try {
-    IXpbBuilder* dpb = MakeDpb(st, false);
-    impl->attachment = Master()->getDispatcher()->attachDatabase(st, database.c_str(), dpb->getBufferLength(st),
-                                                                  dpb->getBuffer(st));
-    dpb->dispose();
-    impl->StartTransaction();
-  } catch (const FbException& e) {
-    throw HostError("banco de dados " + database + ": não foi possível abrir: " + FormatStatus(e.getStatus()));
+  const auto give_up = std::chrono::steady_clock::now() + kBusyWait;
+  for (;;) {
+    try {
+      IXpbBuilder* dpb = MakeDpb(st, false);
+      try {
+        impl->attachment = Master()->getDispatcher()->attachDatabase(st, database.c_str(), dpb->getBufferLength(st),
+                                                                      dpb->getBuffer(st));
+      } catch (...) {
+        dpb->dispose();
+        throw;
+      }
+      dpb->dispose();
+      impl->StartTransaction();
+      break;
+    } catch (const FbException& e) {
+      // A process whose engine opened the file for itself (another program,
+      // or one configured otherwise) lets go when it ends.
+      if (!Holds(e.getStatus(), isc_already_opened))
+        throw HostError("banco de dados " + database + ": não foi possível abrir: " + FormatStatus(e.getStatus()));
+      if (std::chrono::steady_clock::now() >= give_up)
+        throw HostError("banco de dados " + database + ": banco em uso por outro processo");
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
   }
   return std::unique_ptr<Connection>(new Connection(database, std::move(impl)));
 }

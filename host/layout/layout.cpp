@@ -3,6 +3,7 @@
 #include <toml++/toml.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <charconv>
 #include <set>
@@ -108,11 +109,10 @@ class LayoutParser {
 
   void CheckKeys(const toml::table& table, std::initializer_list<const char*> allowed,
                  const std::string& where) const {
-    for (auto&& [key, node] : table) {
-      (void)node;
-      bool known = std::any_of(allowed.begin(), allowed.end(),
-                               [&](const char* a) { return key.str() == a; });
-      if (!known) Fail(where, "unknown key '" + std::string(key.str()) + "'");
+    for (auto&& entry : table) {
+      const std::string_view key = entry.first.str();
+      bool known = std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; });
+      if (!known) Fail(where, "unknown key '" + std::string(key) + "'");
     }
   }
 
@@ -123,11 +123,22 @@ class LayoutParser {
     return node->as_table();
   }
 
+  // Every dimension is a finite number of millimetres (points for a font)
+  // within what a PDF page can hold: 200 inches on a side.
+  static constexpr double kLargest = 5080;
+
   std::optional<double> OptNumber(const toml::table& t, const char* key, const std::string& where) const {
     const toml::node* node = t.get(key);
     if (!node) return std::nullopt;
     if (!node->is_number()) Fail(where, "'" + std::string(key) + "' must be a number");
-    return node->value<double>();
+    const double v = *node->value<double>();
+    if (!std::isfinite(v) || std::fabs(v) > kLargest) {
+      std::string message = "'";
+      message += key;
+      message += "' must be a number between -" + Number(kLargest) + " and " + Number(kLargest) + ", not " + Number(v);
+      Fail(where, message);
+    }
+    return v;
   }
 
   double NonNegative(const toml::table& t, const char* key, double fallback, const std::string& where) const {

@@ -39,8 +39,11 @@ int UnnamedIn(const std::string& folder, bool need_linkable) {
 const char kPendingMark[] = ".rpthost-pendente-";
 
 std::string PendingName(const fs::path& target) {
-  return (target.parent_path() / ("." + target.filename().string() + kPendingMark + std::to_string(getpid())))
-      .string();
+  std::string name = ".";
+  name += target.filename().string();
+  name += kPendingMark;
+  name += std::to_string(getpid());
+  return (target.parent_path() / name).string();
 }
 
 void RemoveAbandoned(const fs::path& folder) {

@@ -64,7 +64,7 @@ std::vector<Glyph> Glyphs(const std::string& text) {
     }
     std::string bytes = text.substr(i, len);
     i += len;
-    if (c == '\t' || c == '\n' || c == '\r') bytes = " ";
+    if (c == '\t' || c == '\n' || c == '\r') bytes.assign(1, ' ');
     else if (c < 0x20 || c == 0x7F) continue;
     int cells = CellsOf(c);
     if (cells == 0) {
@@ -139,7 +139,7 @@ class TextCanvas : public Canvas {
       if (used_[row]) continue;  // text wins over a rule on the same line
       int col = static_cast<int>(std::lround(line->x / kMmPerColumn));
       int end = std::min(columns_, col + static_cast<int>(std::lround(line->width / kMmPerColumn)));
-      for (int c = col; c < end; ++c) grid_[row][c] = "-";
+      for (int c = col; c < end; ++c) grid_[row][c].assign(1, '-');
     }
     int last = rows_ - 1;
     while (last > 0 && Blank(last)) --last;

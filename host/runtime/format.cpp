@@ -214,7 +214,7 @@ std::string Render(const std::string& section, const DecimalText& num, bool nega
   if (p.int_places == 0 && !after_point) {
     for (int k = 0; k < len; ++k) put_digit(k);
   }
-  if (sign_pending) out.insert(0, "-");
+  if (sign_pending) out.insert(out.begin(), '-');
   return out;
 }
 
@@ -371,8 +371,12 @@ std::string FloatToStr(double value) {
   std::string out = value < 0 ? "-" : "";
   if (exp >= 15 || exp < -4) {
     out += mant.substr(0, 1);
-    if (mant.size() > 1) out += "," + mant.substr(1);
-    out += "E" + std::to_string(exp);
+    if (mant.size() > 1) {
+      out += ',';
+      out.append(mant, 1);
+    }
+    out += 'E';
+    out += std::to_string(exp);
     return out;
   }
   std::string ip, fp;

@@ -73,8 +73,18 @@ std::string SetMascaraTelefone(int /*kind*/, const std::string& phone) {
   switch (d.size()) {
     case 8: return d.substr(0, 4) + "-" + d.substr(4);
     case 9: return d.substr(0, 5) + "-" + d.substr(5);
-    case 10: return "(" + d.substr(0, 2) + ") " + d.substr(2, 4) + "-" + d.substr(6);
-    case 11: return "(" + d.substr(0, 2) + ") " + d.substr(2, 5) + "-" + d.substr(7);
+    case 10:
+    case 11: {
+      // "(dd) nnnn-nnnn", with five digits before the dash for a mobile
+      const size_t first = d.size() - 6;
+      std::string out = "(";
+      out.append(d, 0, 2);
+      out += ") ";
+      out.append(d, 2, first);
+      out += '-';
+      out.append(d, 2 + first);
+      return out;
+    }
     default: return Trim(phone);
   }
 }

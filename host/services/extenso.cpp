@@ -108,7 +108,8 @@ std::string ValorPorExtenso(double value, const std::string& singular, const std
       while (zeros < dec.size() && dec[zeros] == '0') ++zeros;
       words += " vírgula";
       for (size_t k = 0; k < zeros; ++k) words += " zero";
-      words += " " + Words(std::stoll(dec.substr(zeros)));
+      words += ' ';
+      words += Words(std::stoll(dec.substr(zeros)));
       one = false;
     }
     return prefix + WithUnit(words, one ? singular : plural, false);

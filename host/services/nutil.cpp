@@ -91,11 +91,11 @@ std::string ValorParaSQL(const Variant& value, TFieldType type) {
     case TFieldType::ftBCD:
       return FloatLiteral(value.AsDouble());
     case TFieldType::ftDate:
-      return "'" + DateLiteral(value.AsDateTime()) + "'";
+      return Quoted(DateLiteral(value.AsDateTime()));
     case TFieldType::ftTime:
-      return "'" + TimeLiteral(value.AsDateTime()) + "'";
+      return Quoted(TimeLiteral(value.AsDateTime()));
     case TFieldType::ftDateTime:
-      return "'" + DateLiteral(value.AsDateTime()) + " " + TimeLiteral(value.AsDateTime()) + "'";
+      return Quoted(DateLiteral(value.AsDateTime()) + ' ' + TimeLiteral(value.AsDateTime()));
     case TFieldType::ftString:
     case TFieldType::ftMemo:
     case TFieldType::ftBlob:
@@ -112,7 +112,7 @@ std::string ValorParaSQL(const Variant& value, TFieldType type) {
       return FloatLiteral(value.AsDouble());
     case Variant::Kind::Date: {
       const TDateTime d = value.AsDateTime();
-      return "'" + DateLiteral(d) + (HasTime(d) ? " " + TimeLiteral(d) : "") + "'";
+      return Quoted(HasTime(d) ? DateLiteral(d) + ' ' + TimeLiteral(d) : DateLiteral(d));
     }
     case Variant::Kind::Boolean:
       return value.AsBool() ? "1" : "0";

@@ -309,7 +309,11 @@ TEST(RptSalesByPeriod, CompanyBreakKeepsEachSaleWithItsCompany) {
   EXPECT_EQ(Coluna(run, 13, "R8"), (Textos{"100.000,00", "70.000,00"}));
   std::string compradores;
   for (auto& e : run.events)
-    if (e["event"] == "section" && e["number"] == 14) compradores += "p" + std::to_string(e["page"].get<int>()) + " ";
+    if (e["event"] == "section" && e["number"] == 14) {
+      compradores += 'p';
+      compradores += std::to_string(e["page"].get<int>());
+      compradores += ' ';
+    }
   auto pessoas = run.At(14, {"R2"});
   ASSERT_EQ(pessoas.size(), 5u);  // development and address, buyer; address, buyer
   EXPECT_EQ(pessoas[2].at("R2"), "Bruno Comprador");

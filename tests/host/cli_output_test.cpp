@@ -248,4 +248,53 @@ TEST(RpthostDatabase, AccentedPathsOpen) {
   }
 }
 
+// Several people run reports on one office database at once.
+TEST(RpthostDatabase, ConcurrentRunsShareOneDatabase) {
+  ScratchDatabase db;
+  Folder dir;
+  const std::string run = "$RPTHOST --plugins " TEST_PLUGIN_DIR " run RptTestReport --format txt --db '" + db.path() +
+                          "' -p pModo=linhas -p pQtd=200";
+  std::string line;
+  for (int i = 0; i < 8; ++i) {
+    const std::string out = (dir.path / ("r" + std::to_string(i))).string();
+    line += "(" + run + " -o '" + out + ".txt' 2>'" + out + ".err'; echo $? > '" + out + ".rc') & ";
+  }
+  Shell(line + "wait");
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i);
+    const fs::path out = dir.path / ("r" + std::to_string(i));
+    EXPECT_EQ(Read(out.string() + ".rc"), "0\n") << Read(out.string() + ".err");
+    EXPECT_NE(Read(out.string() + ".txt").find("linha 200"), std::string::npos);
+  }
+}
+
+// A process whose engine holds the file for itself (configured for one
+// process) keeps it busy: a run waits a while, then says so.
+TEST(RpthostDatabase, ADatabaseHeldByAnotherProcessIsReportedAsBusy) {
+  ScratchDatabase db;
+  Folder dir;
+  const fs::path exclusive = dir.path / "exclusivo", mark = dir.path / "marca";
+  fs::create_directories(exclusive);
+  Write(exclusive / "firebird.conf", "ServerMode = Super\n");
+  pid_t holder = fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    setenv("FIREBIRD", exclusive.c_str(), 1);
+    execl(kRpthost.c_str(), "rpthost", "--plugins", TEST_PLUGIN_DIR, "run", "RptTestReport", "--db", db.path().c_str(),
+          "-p", "pModo=espera", "-p", ("pMarca=" + mark.string()).c_str(), "-o", (dir.path / "x.trace").c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  bool ended = false;
+  while (!fs::exists(mark) && !(ended = waitpid(holder, &status, WNOHANG) == holder)) usleep(20000);
+  ASSERT_FALSE(ended) << "the holding run ended early";
+  Outcome o = Shell("$RPTHOST --plugins " TEST_PLUGIN_DIR " run RptTestReport --format trace --db '" + db.path() +
+                    "' -p pModo=linhas");
+  kill(holder, SIGTERM);
+  waitpid(holder, &status, 0);
+  EXPECT_EQ(o.code, 3);
+  EXPECT_EQ(o.err, "banco de dados " + db.path() + ": banco em uso por outro processo\n");
+}
+
 }  // namespace

@@ -62,8 +62,8 @@ TEST(Schema, PreparesTheStatementShapesOfTheReports) {
       "select (select p.TIPOS from TIPOSPROCESSOVENDA(V.CODIGOESCRIT, V.CODIGOVENDA) p) TIPOSPARCELA from VENDA V",
       "select extract(year from DATAVENDA), extract(month from DATAVENDA) from VENDA",
       "select cast('2026-01-31' as date) from rdb$database",
-      "select V.CODIGOVENDA from VENDA V left join( select CODIGOVENDA, max(CODIGOESCRIT) E from VENDAIMOVEL "
-      "group by CODIGOVENDA) MV on MV.CODIGOVENDA = V.CODIGOVENDA",
+      ("select V.CODIGOVENDA from VENDA V left join( select CODIGOVENDA, max(CODIGOESCRIT) E from VENDAIMOVEL "
+       "group by CODIGOVENDA) MV on MV.CODIGOVENDA = V.CODIGOVENDA"),
       "select 1 from VENDA V where V.CODIGOESCRIT = 1AND V.DATAVENDA <= '2026-12-31'AND 1 = 1",
       "select 1 from IMOVELPESSOA IP where IP.TIPOVINCULO = 1AND IP.RESPONSAVEL = 1",
       "select count(*) from PessoaFinanceiro where CodigoPessoaFin = 1",

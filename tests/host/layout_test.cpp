@@ -139,6 +139,17 @@ TEST_F(LayoutFiles, BrokenLayoutsSayWhereAndWhat) {
       {"[section.1]\nheight = 5\n[[section.1.item]]\nlabel = \"etqA\"\n"
        "[section.3]\nheight = 5\n[[section.3.item]]\ntext = \"x\"\n[[section.3.item]]\nlabel = \"ETQa\"\n",
        ", section 3, item 2: label 'ETQa' is already defined in section 1, item 1"},
+      // Dimensions beyond any page, or not numbers at all, never reach the renderer.
+      {"[page]\nwidth = 1e308\n", ", [page]: 'width' must be a number between -5080 and 5080, not 1e+308"},
+      {"[page]\nheight = 9000\n", ", [page]: 'height' must be a number between"},
+      {"[page]\nheight = nan\n", ", [page]: 'height' must be a number between -5080 and 5080, not nan"},
+      {"[page]\nmargins = { left = inf }\n", ", [page.margins]: 'left' must be a number between"},
+      {"[font]\nsize = inf\n", ", [font]: 'size' must be a number between"},
+      {"[section.2]\nheight = nan\n", ", section 2: 'height' must be a number between"},
+      {"[section.2]\nheight = 5\n[[section.2.item]]\nkey = \"pA\"\nwidth = -inf\n",
+       ", section 2, item 1: 'width' must be a number between"},
+      {"[section.2]\nheight = 5\n[[section.2.item]]\nshape = \"l\"\nline_width = nan\n",
+       ", section 2, item 1: 'line_width' must be a number between"},
       {"[section.1]\nheight = 5\n[[section.1.item]]\nbold = true\nkey = \"pA\"\nbold = false\n", ", line 6"},
       {"[section.2]\nheight = 5\n[[section.2.item]]\nlabel = \"etqR1\"\ncaption = \"x\"\nvalue = \"R1\"\n",
        ", section 2, item 1: a label takes 'caption' or 'value', not both"},
