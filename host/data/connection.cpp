@@ -9,6 +9,7 @@
 #include <strings.h>
 
 #include "host/data/column_store.h"
+#include "host/data/server_login.h"
 #include "host/runtime/exceptions.h"
 
 namespace host {
@@ -214,7 +215,12 @@ namespace {
 IXpbBuilder* MakeDpb(ThrowStatusWrapper* st, bool create) {
   IXpbBuilder* dpb = Master()->getUtilInterface()->getXpbBuilder(st, IXpbBuilder::DPB, nullptr, 0);
   dpb->insertString(st, isc_dpb_lc_ctype, "UTF8");
-  if (!std::getenv("ISC_USER")) dpb->insertString(st, isc_dpb_user_name, "SYSDBA");
+  const ServerLogin& login = CurrentServerLogin();
+  if (!login.user.empty())
+    dpb->insertString(st, isc_dpb_user_name, login.user.c_str());
+  else if (!std::getenv("ISC_USER"))
+    dpb->insertString(st, isc_dpb_user_name, "SYSDBA");
+  if (!login.password.empty()) dpb->insertString(st, isc_dpb_password, login.password.c_str());
   if (create) {
     dpb->insertString(st, isc_dpb_set_db_charset, "UTF8");
     dpb->insertInt(st, isc_dpb_sql_dialect, 3);
@@ -242,7 +248,7 @@ std::unique_ptr<Connection> Connection::Open(const std::string& database, Mode m
     dpb->dispose();
     impl->StartTransaction();
   } catch (const FbException& e) {
-    throw HostError("banco de dados " + database + ": não foi possível abrir: " + FormatStatus(e.getStatus()));
+    throw HostError(OpenFailureMessage(database, e.getStatus()->getErrors()[1], FormatStatus(e.getStatus())));
   }
   return std::unique_ptr<Connection>(new Connection(database, std::move(impl)));
 }
