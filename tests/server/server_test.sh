@@ -20,6 +20,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap "exit 2" INT TERM HUP
 
 pass() { passes=$((passes + 1)); echo "ok: $*"; }
 fail() { failures=$((failures + 1)); echo "FALHOU: $*"; }
@@ -145,10 +146,16 @@ scale_db=$data/scale.fdb
 ISC_USER=SYSDBA ISC_PASSWORD=$(cat "$password_file") "$rpthost" demo "$server:$scale_db" --scale 20 2>/dev/null ||
   { fail "banco em escala"; finish; }
 long=(RptInstallmentsDue -p pCodigoEscrit=1 -p pDataFinal=31/12/2030)
-# Batch k copies the open installments of some sales under new numbers, in one
-# transaction: a report that read part of a batch would print an odd count.
+# Batch k, one transaction, raises by 1.00 an installment that reports read
+# first and copies the open installments of some sales under new numbers, which
+# they read last: a report that read part of one commit, or its statements
+# different commits, prints what no state of the database held.
+first=$(printf 'set list on;\nselect first 1 CODIGOVENDA, CODIGOPARCELA from VENDAPARCELARECEBER where CODIGOESCRIT = 1 and SITUACAO = 1 order by CODIGOVENDA, CODIGOPARCELA;\n' |
+  server_sql "$scale_db" | awk 'NF == 2 {printf "%s = %s and ", $1, $2}')
+[ -n "$first" ] || fail "nenhuma parcela aberta no banco em escala"
 batch_sql() {
   cat <<EOF
+update VENDAPARCELARECEBER set VALOR = VALOR + 1 where $first CODIGOESCRIT = 1;
 insert into VENDAPARCELARECEBER (CODIGOESCRIT, CODIGOVENDA, CODIGOPARCELA, SEQPARCELA, TIPOPROCESSO,
   NUMEROPROCESSO, SITUACAO, DATAVENCIMENTO, VALOR, VALORCOTACAOMOEDA, CODIGONOTAPROMISSORIA)
 select CODIGOESCRIT, CODIGOVENDA, CODIGOPARCELA + 100000 * $1, SEQPARCELA, TIPOPROCESSO,
@@ -194,8 +201,10 @@ else
     fail "o relatório viu $seen linhas a mais: não são lotes inteiros entre $committed_before e $committed_after"
   else
     # The same report on the database as it was after that commit prints the same trace.
-    echo "delete from VENDAPARCELARECEBER where CODIGOPARCELA >= 100000 * $((batches + 1)); commit;" |
-      server_sql "$scale_db"
+    last=$(cat "$work/committed")
+    printf 'update VENDAPARCELARECEBER set VALOR = VALOR - %d where %s CODIGOESCRIT = 1;
+delete from VENDAPARCELARECEBER where CODIGOPARCELA >= 100000 * %d; commit;\n' \
+      $((last - batches)) "$first" $((batches + 1)) | server_sql "$scale_db"
     on_server "${long[@]}" --format trace --db "$server:$scale_db" -o "$work/snapshot.trace" 2>/dev/null
     if cmp -s "$work/during.trace" "$work/snapshot.trace"; then
       pass "com o escritor gravando ($committed_before..$committed_after lotes), o relatório viu o banco após o lote $batches"
