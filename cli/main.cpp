@@ -4,8 +4,9 @@
 //   rpthost params REPORT [--json]     the parameters a report asks for
 //   rpthost run REPORT [options]       one report to a trace, PDF, HTML or text
 //                                      (--db host/port:/path --user U --password-file F: on a server)
-//   rpthost db init PATH               an empty database with the schema
-//   rpthost demo [PATH] [--scale N]    the demo database (or a generated one)
+//   rpthost db init PATH [--force]     an empty database with the schema
+//   rpthost demo [PATH] [--scale N]    the demo database (or a generated one);
+//                                      an existing PATH needs --force
 //
 // Exit codes: 0 done; 1 the report raised (its message on stderr); 2 usage
 // (the command line, or parameters the report's form refuses);
@@ -19,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/output_guard.h"
 #include "cli/progress.h"
 #include "db/database.h"
 #include "host/data/server_login.h"
@@ -163,6 +165,8 @@ int main(int argc, char** argv) {
   auto* init = db->add_subcommand("init", "cria um banco vazio com o esquema");
   std::string init_path;
   init->add_option("path", init_path, "arquivo do banco")->required();
+  bool force = false;
+  init->add_flag("--force", force, "substitui um arquivo que já exista");
 
   auto* demo = app.add_subcommand("demo", "cria o banco de demonstração");
   std::string demo_path;
@@ -172,6 +176,7 @@ int main(int argc, char** argv) {
   demo->add_option("--scale", scale, "gera cerca de N mil parcelas em vez dos dados de demonstração")
       ->check(CLI::NonNegativeNumber);
   demo->add_option("--seed", seed, "semente do gerador");
+  demo->add_flag("--force", force, "substitui um arquivo que já exista");
 
   try {
     app.parse(argc, argv);
@@ -179,12 +184,21 @@ int main(int argc, char** argv) {
     return app.exit(e) == 0 ? 0 : 2;
   }
 
+  std::error_code missing;
+  if (!plugin_folder.empty() && !fs::is_directory(plugin_folder, missing)) {
+    std::fprintf(stderr, "rpthost: --plugins: a pasta %s não existe\n", plugin_folder.c_str());
+    return 2;
+  }
   std::string folder = plugin_folder.empty() ? host::DefaultPluginFolder() : plugin_folder;
   try {
     if (*list) return List(folder);
     if (*params_cmd) return Params(params_report, folder, params_json);
 
     if (*init) {
+      if (std::string refusal = cli::DatabaseConflict(init_path, force); !refusal.empty()) {
+        std::fprintf(stderr, "rpthost: %s\n", refusal.c_str());
+        return 2;
+      }
       db::CreateDatabase(init_path);
       std::fprintf(stderr, "banco criado: %s\n", init_path.c_str());
       return 0;
@@ -192,6 +206,12 @@ int main(int argc, char** argv) {
 
     if (*demo) {
       std::string path = demo_path.empty() ? host::DefaultDemoDatabase() : demo_path;
+      // The default demo database is rpthost's own, remade at will; a file the
+      // user names may hold their data.
+      if (std::string refusal = cli::DatabaseConflict(path, force || demo_path.empty()); !refusal.empty()) {
+        std::fprintf(stderr, "rpthost: %s\n", refusal.c_str());
+        return 2;
+      }
       if (scale > 0)
         db::CreateScaledDatabase(path, scale, seed);
       else
@@ -219,7 +239,16 @@ int main(int argc, char** argv) {
       return 2;
     }
     for (const auto& p : params) request.params.push_back(SplitAssignment(p, "--param"));
-    for (const auto& v : values) request.values.push_back(SplitAssignment(v, "--value"));
+    for (const auto& v : values) {
+      request.values.push_back(SplitAssignment(v, "--value"));
+      if (request.values.back().first.size() > host::TnpqPowerParam::kMaxValueKey)
+        throw CLI::ValidationError("--value", "a chave tem mais de " +
+                                                  std::to_string(host::TnpqPowerParam::kMaxValueKey) + " bytes");
+    }
+    if (std::string refusal = cli::OutputConflict(request); !refusal.empty()) {
+      std::fprintf(stderr, "rpthost: %s\n", refusal.c_str());
+      return 2;
+    }
     cli::ProgressBar bar;
     request.observer = &bar;
     host::RunResult result = host::RunReport(request);

@@ -228,3 +228,10 @@ select count(*) from VENDAPARCELARECEBER PA join (select distinct VI2.CODIGOESCR
 
 -- check: installment taxes, settlements of development units from September 2025 to February 2026
 select count(*) from VENDAPARCELARECEBERBAIXA VPRB join VENDAIMOVEL VI on VI.CODIGOESCRIT = VPRB.CODIGOESCRIT and VI.CODIGOVENDA = VPRB.CODIGOVENDA join IMOVEL I on I.CODIGOESCRIT = VI.CODIGOESCRIT and I.CODIGOIMOVEL = VI.CODIGOIMOVEL join EMPREENDIMENTO E on E.CODIGOESCRIT = I.CODIGOESCRIT and E.CODIGOEMPREEND = I.CODIGOEMPREEND join VENDERECO EN on EN.CODIGOENDERECO = I.CODIGOENDERECO where VPRB.DATABAIXA between '2025-09-01' and '2026-02-28';
+
+-- ---- RptCommissionsPaid, RptCommissionsReceivable, RptCommissionsReceived, RptTransfersPayable, RptTransfersPaid ----
+-- check: both offices have commissions receivable, open or partly received, due by 31/12/2026
+select iif(count(distinct CODIGOESCRIT) = 2, 1, 0) from VENDACOMISSAORECEBER where SITUACAODOC in (1, 2) and DATAVENCIMENTO <= '2026-12-31';
+
+-- check: a transfer paid before the buyer paid anything of its installment
+select count(*) from VENDAPARCELAREPASSEBAIXA RB where RB.CODIGOESCRIT = 1 and not exists (select 1 from VENDAPARCELARECEBERBAIXA B where B.CODIGOESCRIT = RB.CODIGOESCRIT and B.CODIGOVENDA = RB.CODIGOVENDA and B.CODIGOPARCELA = RB.CODIGOPARCELA);

@@ -159,7 +159,10 @@ CREATE TABLE PESSOAENDERECO (
 
 /* The flattened address every report prints.
    ENDERECO1 = street type and name ("Rua XV de Novembro"),
-   ENDERECO2 = district, city and state ("Centro - Curitiba/PR"). */
+   ENDERECO2 = district, city and state ("Centro - Curitiba/PR").
+   A missing part takes its separator with it, and a line with no part at
+   all is null, as is every column where a report outer-joins a property
+   that has no address. */
 CREATE VIEW VENDERECO (CODIGOENDERECO, DSTIPOLOGRADORO, NOMELOGRADORO,
                        COMPLEMENTO, NOMEBAIRRO, CEP, NOMEMUNICIPIO,
                        SIGLAESTADO, ENDERECO1, ENDERECO2) AS
@@ -171,8 +174,12 @@ SELECT E.CODIGOENDERECO,
        E.CEP,
        MU.NOMEMUNIC,
        MU.SIGLAESTADO,
-       CAST(TRIM(COALESCE(TL.DSTIPOLOGRADORO, '') || ' ' || COALESCE(LO.NOMELOGRADORO, '')) AS VARCHAR(140)),
-       CAST(TRIM(COALESCE(BA.NOMEBAIRRO, '') || ' - ' || COALESCE(MU.NOMEMUNIC, '') || '/' || COALESCE(MU.SIGLAESTADO, '')) AS VARCHAR(140))
+       CAST(NULLIF(TRIM(COALESCE(TL.DSTIPOLOGRADORO, '') || ' ' || COALESCE(LO.NOMELOGRADORO, '')), '') AS VARCHAR(140)),
+       CAST(NULLIF(TRIM(COALESCE(BA.NOMEBAIRRO, '')
+                        || IIF(BA.NOMEBAIRRO > '' AND (MU.NOMEMUNIC > '' OR MU.SIGLAESTADO > ''), ' - ', '')
+                        || COALESCE(MU.NOMEMUNIC, '')
+                        || IIF(MU.NOMEMUNIC > '' AND MU.SIGLAESTADO > '', '/', '')
+                        || COALESCE(MU.SIGLAESTADO, '')), '') AS VARCHAR(140))
   FROM ENDERECO E
   LEFT JOIN TIPOLOGRADORO TL ON TL.CODIGOTIPOLOGRADORO = E.CODIGOTIPOLOGRADORO
   LEFT JOIN LOGRADORO LO ON LO.CODIGOLOGRADORO = E.CODIGOLOGRADORO

@@ -159,11 +159,10 @@ std::string TRptCommissionsPayable::ChaveGrupo() {
   return "";
 }
 
-void TRptCommissionsPayable::VerificarQuebraGrupo() {
-  if (FTipoQuebra != kPorVencimento && FTipoQuebra != kPorAngariador) return;
-  if (ChaveGrupo() == FCabecalhoGrupo) return;
-  ImprimirTotalGrupo();
-  RepPrintSection(FTipoQuebra == kPorVencimento ? kGrupoVencimento : kGrupoAngariador);
+// Without a grouping the rows form one group, which has no header.
+void TRptCommissionsPayable::ImprimirCabecalhoGrupo() {
+  if (FTipoQuebra == kPorVencimento) RepPrintSection(kGrupoVencimento);
+  else if (FTipoQuebra == kPorAngariador) RepPrintSection(kGrupoAngariador);
 }
 
 void TRptCommissionsPayable::ImprimirCabecalhoParcela() {
@@ -182,14 +181,9 @@ void TRptCommissionsPayable::SomarTotaisGrupo() {
   FTotalPagar += Mapper().SALDOPAGAR.AsFloat();
 }
 
-void TRptCommissionsPayable::GuardarCabecalhoGrupo() {
-  if (FTipoQuebra == kPorVencimento || FTipoQuebra == kPorAngariador) FCabecalhoGrupo = ChaveGrupo();
-}
-
 // A group that printed lines closes with its last installment and its
-// subtotal, whatever its amounts add up to; closing an empty group does nothing.
+// subtotal, whatever its amounts add up to.
 void TRptCommissionsPayable::ImprimirTotalGrupo() {
-  if (!FGrupoComLinhas) return;
   FecharParcela();
   Publicar("pTotalPagar", FormatFloat(kFormatoValor, FTotalPagar));
   Publicar("pTotalComissao", FormatFloat(kFormatoValor, FTotalComissao));
@@ -198,7 +192,6 @@ void TRptCommissionsPayable::ImprimirTotalGrupo() {
   FTotalGeralPagar += FTotalPagar;
   FTotalComissao = 0;
   FTotalPagar = 0;
-  FGrupoComLinhas = false;
 }
 
 void TRptCommissionsPayable::ImprimirTotalGeral() {
@@ -218,8 +211,13 @@ void TRptCommissionsPayable::ImprimirInterno() {
   FCabecalhoEmpresa.Configurar(Report->GetParams(), FCodigoEscrit, FQuebraEmpresa);
   int linha = 0;
   FTotalComissao = FTotalPagar = FTotalGeralComissao = FTotalGeralPagar = 0;
-  FCabecalhoGrupo.clear();
-  FGrupoComLinhas = FParcelaAberta = false;
+  FParcelaAberta = false;
+  // The company break closes the group and opens the next on the new page,
+  // with its header even when its key equals the last key of the previous
+  // company.
+  FQuebra = report_common::TQuebraGrupo(FQuebraEmpresa, {.abrir = [this] { ImprimirCabecalhoGrupo(); },
+                                                         .fechar = [this] { ImprimirTotalGrupo(); },
+                                                         .fim_pagina = [this] { RepEndOfPage(true); }});
   const int total = FCdsComissaoPagar->RecordCount();
   FCdsComissaoPagar->First();
   FOldCodigoEscrit = FOldCodigoVenda = FOldCodigoComissaoPag = 0;
@@ -231,14 +229,7 @@ void TRptCommissionsPayable::ImprimirInterno() {
     const int venda = Mapper().CODIGOVENDA.AsInteger();
     const int parcela = Mapper().CODIGOCOMISSAOPAG.AsInteger();
 
-    if (report_common::MudouEmpresa(FOldCodigoEscrit, escrit, FQuebraEmpresa)) {
-      ImprimirTotalGrupo();
-      RepEndOfPage(true);
-      // The new page opens its first group with a header even when its key
-      // equals the last key of the previous company.
-      FCabecalhoGrupo.clear();
-    }
-    VerificarQuebraGrupo();
+    FQuebra.Linha(escrit, ChaveGrupo());
 
     // Sale and installment numbers restart in every company.
     if (escrit != FOldCodigoEscrit || venda != FOldCodigoVenda || parcela != FOldCodigoComissaoPag) {
@@ -248,18 +239,15 @@ void TRptCommissionsPayable::ImprimirInterno() {
       FParcelaAberta = true;
     }
     RepPrintSection(kLinha);
-    FGrupoComLinhas = true;
 
     ++linha;
     Report->CSLShowProgress(linha, total);
-    GuardarCabecalhoGrupo();
     FOldCodigoVenda = venda;
     FOldCodigoComissaoPag = parcela;
     FOldCodigoEscrit = escrit;
     FCdsComissaoPagar->Next();
   }
-  FecharParcela();
-  ImprimirTotalGrupo();
+  FQuebra.Fim();
   ImprimirTotalGeral();
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/CompanyHeader.h"
+#include "common/GroupBreak.h"
 #include "host/data/services.h"
 #include "host/report/base_dll.h"
 
@@ -61,11 +62,10 @@ class TRptCommissionsPayable : public host::TnrwBaseDll {
   void PublicarEmpresa();
   void PublicarValoresLinha();
   std::string ChaveGrupo();
-  void VerificarQuebraGrupo();
+  void ImprimirCabecalhoGrupo();
   void ImprimirCabecalhoParcela();
   void FecharParcela();
   void SomarTotaisGrupo();
-  void GuardarCabecalhoGrupo();
   void ImprimirTotalGrupo();
   void ImprimirTotalGeral();
   void ImprimirCabecalhoColunas(host::TObject* sender, int section);
@@ -81,18 +81,17 @@ class TRptCommissionsPayable : public host::TnrwBaseDll {
   host::TnClientDataSetPtr FCdsComissaoPagar;
   std::string FAngariador;
   std::string FCorretor;
-  std::string FCabecalhoGrupo;
   std::string FCodigoEscrit;
 
-  // The walk's state besides the group key: the installment of the previous
-  // row (company, sale, number), whether the current group printed a line
-  // and whether an installment awaits its closing section.
+  // The walk's state: the installment of the previous row (company, sale,
+  // number), whether an installment awaits its closing section, and the
+  // company and group breaks.
   int FOldCodigoEscrit = 0;
   int FOldCodigoVenda = 0;
   int FOldCodigoComissaoPag = 0;
-  bool FGrupoComLinhas = false;
   bool FParcelaAberta = false;
   report_common::TCabecalhoEmpresa FCabecalhoEmpresa;
+  report_common::TQuebraGrupo FQuebra;
 };
 
 }  // namespace rpt_commissions_payable

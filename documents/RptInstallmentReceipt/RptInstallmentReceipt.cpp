@@ -184,11 +184,13 @@ std::string TRptInstallmentReceipt::MontarSQL() {
     where += ValorParaSQL(Variant::FromDate(DateOf(ultimo)), TFieldType::ftDate);
     where += ") ";
   }
-  if (!FParCodigoImovelIncl.empty()) {
+  // A text without any code (";") filters nothing, like an empty one.
+  if (const std::string imovel = FilterInterval({"VI.CODIGOIMOVEL"}, FParCodigoImovelIncl, {itInteger}, false, 0);
+      !imovel.empty()) {
     where +=
         " AND EXISTS (SELECT 1 FROM VENDAIMOVEL VI WHERE VI.CODIGOESCRIT=V.CODIGOESCRIT "
         "AND VI.CODIGOVENDA=V.CODIGOVENDA AND ";
-    where += FilterInterval({"VI.CODIGOIMOVEL"}, FParCodigoImovelIncl, {itInteger}, false, 0);
+    where += imovel;
     where += " ) ";
   }
   if (!FParCodigoPessoaPagamentoIncl.empty())

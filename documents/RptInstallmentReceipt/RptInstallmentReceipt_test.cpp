@@ -282,8 +282,17 @@ TEST(RptInstallmentReceipt, FiltersAndOrderingPickTheReceipts) {
     std::vector<std::string> receipts;
     size_t lines;  // component lines of the whole run
   };
+  // More single codes than the engine takes in one IN list.
+  std::string many_properties;
+  for (int code = 1000; code < 3000; ++code) many_properties += std::to_string(code) + ";";
+  many_properties += "102";
   const std::vector<Case> cases{
       {{}, {"500", "501", "400"}, 1 + 6 + 2},
+      // A text without any code filters nothing.
+      {{{"pCodigoImovel", ";"}}, {"500", "501", "400"}, 9},
+      {{{"pCodigoImovel", " ; ;"}, {"pNumeroRecibo", ";"}}, {"500", "501", "400"}, 9},
+      {{{"pCodigoImovel", many_properties}}, {"400"}, 2},
+      {{{"pNumeroRecibo", "1;" + many_properties + ";500"}}, {"500"}, 1},
       {{{"pOrdenar", "0"}}, {"400", "500", "501"}, 9},
       {{{"pOrdenar", "x"}}, {"500", "501", "400"}, 9},
       // Any ordinal but 0 orders by payer.

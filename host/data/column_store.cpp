@@ -2,6 +2,11 @@
 
 #include <strings.h>
 
+#include <algorithm>
+#include <functional>
+
+#include "host/runtime/exceptions.h"
+
 namespace host {
 
 Storage StorageOf(TFieldType type) {
@@ -35,9 +40,58 @@ void Column::AppendNull() {
   switch (storage_) {
     case Storage::Int: ints_.push_back(0); break;
     case Storage::Real: reals_.push_back(0); break;
-    case Storage::Text: spans_.emplace_back(arena_.size(), 0); break;
+    case Storage::Text: spans_.push_back({}); break;
   }
   nulls_.push_back(1);
+}
+
+Column::Span Column::Append(std::string_view v) {
+  // Offsets are 32 bits: a column of more than 4 GiB of distinct text is not a report.
+  if (arena_.size() + v.size() > UINT32_MAX)
+    throw HostError("coluna " + def_.name + ": mais de 4 GiB de texto distinto");
+  Span span{static_cast<uint32_t>(arena_.size()), static_cast<uint32_t>(v.size())};
+  arena_.append(v);
+  return span;
+}
+
+// How many texts a column sees before it judges whether looking them up pays,
+// and the share of distinct ones above which it stops.
+constexpr size_t kJudgeAfter = 4096;
+constexpr double kMostlyDistinct = 0.5;
+
+Column::Span Column::Intern(std::string_view v) {
+  if (v.empty()) return {};
+  if (!interning_) return Append(v);
+  if (++looked_up_ == kJudgeAfter && distinct_.size() > kJudgeAfter * kMostlyDistinct) {
+    interning_ = false;
+    std::vector<uint32_t>().swap(slots_);
+    std::vector<Span>().swap(distinct_);
+    return Append(v);
+  }
+  if ((distinct_.size() + 1) * 2 > slots_.size()) Rehash(std::max<size_t>(64, slots_.size() * 2));
+  size_t mask = slots_.size() - 1;
+  for (size_t i = std::hash<std::string_view>{}(v) & mask;; i = (i + 1) & mask) {
+    uint32_t slot = slots_[i];
+    if (slot == 0) {
+      Span span = Append(v);
+      distinct_.push_back(span);
+      slots_[i] = static_cast<uint32_t>(distinct_.size());
+      return span;
+    }
+    const Span& known = distinct_[slot - 1];
+    if (known.length == v.size() && std::string_view(arena_.data() + known.offset, known.length) == v) return known;
+  }
+}
+
+void Column::Rehash(size_t slots) {
+  slots_.assign(slots, 0);
+  size_t mask = slots - 1;
+  for (size_t d = 0; d < distinct_.size(); ++d) {
+    std::string_view text(arena_.data() + distinct_[d].offset, distinct_[d].length);
+    size_t i = std::hash<std::string_view>{}(text) & mask;
+    while (slots_[i] != 0) i = (i + 1) & mask;
+    slots_[i] = static_cast<uint32_t>(d + 1);
+  }
 }
 
 void Column::Clear() {
@@ -46,11 +100,16 @@ void Column::Clear() {
   arena_.clear();
   spans_.clear();
   nulls_.clear();
+  slots_.clear();
+  distinct_.clear();
+  looked_up_ = 0;
+  interning_ = true;
 }
 
 size_t Column::BytesHeld() const {
   return ints_.capacity() * sizeof(int64_t) + reals_.capacity() * sizeof(double) + arena_.capacity() +
-         spans_.capacity() * sizeof(spans_[0]) + nulls_.capacity();
+         spans_.capacity() * sizeof(Span) + nulls_.capacity() + slots_.capacity() * sizeof(uint32_t) +
+         distinct_.capacity() * sizeof(Span);
 }
 
 void ColumnStore::Define(std::vector<ColumnDef> defs) {

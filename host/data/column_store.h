@@ -2,6 +2,11 @@
 // for floats and date-times, a text arena) and a null flag per row. Loading a
 // query costs little more than fetching it, and a sort permutes row numbers
 // instead of moving rows.
+//
+// Report queries repeat texts (a property's description on each of its
+// installments, names, statuses), so a text column keeps each distinct text
+// once in its arena. A column whose texts turn out mostly distinct stops
+// looking them up, so that names of a large table cost no more than before.
 #pragma once
 
 #include <cstdint>
@@ -36,8 +41,7 @@ class Column {
   void AppendInt(int64_t v) { ints_.push_back(v); nulls_.push_back(0); }
   void AppendReal(double v) { reals_.push_back(v); nulls_.push_back(0); }
   void AppendText(std::string_view v) {
-    spans_.emplace_back(arena_.size(), static_cast<uint32_t>(v.size()));
-    arena_.append(v);
+    spans_.push_back(Intern(v));
     nulls_.push_back(0);
   }
 
@@ -45,8 +49,8 @@ class Column {
   int64_t Int(size_t row) const { return ints_[row]; }
   double Real(size_t row) const { return reals_[row]; }
   std::string_view Text(size_t row) const {
-    const auto& s = spans_[row];
-    return std::string_view(arena_).substr(s.first, s.second);
+    const Span& s = spans_[row];
+    return std::string_view(arena_.data() + s.offset, s.length);
   }
 
   // Changes of in-memory tables: a new text goes to the end of the arena.
@@ -54,8 +58,7 @@ class Column {
   void SetInt(size_t row, int64_t v) { ints_[row] = v; nulls_[row] = 0; }
   void SetReal(size_t row, double v) { reals_[row] = v; nulls_[row] = 0; }
   void SetText(size_t row, std::string_view v) {
-    spans_[row] = {arena_.size(), static_cast<uint32_t>(v.size())};
-    arena_.append(v);
+    spans_[row] = Intern(v);
     nulls_[row] = 0;
   }
   void Clear();
@@ -63,13 +66,27 @@ class Column {
   size_t BytesHeld() const;
 
  private:
+  struct Span {
+    uint32_t offset = 0;
+    uint32_t length = 0;
+  };
+  // The span of v in the arena: of an equal text already there, or of v appended.
+  Span Intern(std::string_view v);
+  Span Append(std::string_view v);
+  void Rehash(size_t slots);
+
   ColumnDef def_;
   Storage storage_;
   std::vector<int64_t> ints_;
   std::vector<double> reals_;
   std::string arena_;
-  std::vector<std::pair<uint64_t, uint32_t>> spans_;
+  std::vector<Span> spans_;
   std::vector<uint8_t> nulls_;
+  // Open addressing over the distinct texts: slot = 1 + index into distinct_.
+  std::vector<uint32_t> slots_;
+  std::vector<Span> distinct_;
+  size_t looked_up_ = 0;
+  bool interning_ = true;
 };
 
 class ColumnStore {

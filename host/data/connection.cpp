@@ -2,7 +2,10 @@
 
 #include <firebird/Interface.h>
 
+#include <langinfo.h>
+
 #include <cctype>
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -18,8 +21,20 @@ using namespace Firebird;
 
 namespace {
 
+// The client converts file names between UTF-8 and the character set of the
+// process's locale; a program starts in the C locale (ASCII), where a folder
+// named "ção" cannot be converted. Paths here are UTF-8, so the conversion is
+// made an identity. Only the character type changes: numbers and messages
+// keep their locale.
+void UseUtf8FileNames() {
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
 IMaster* Master() {
-  static IMaster* master = fb_get_master_interface();
+  static IMaster* master = [] {
+    UseUtf8FileNames();
+    return fb_get_master_interface();
+  }();
   return master;
 }
 
@@ -215,6 +230,9 @@ namespace {
 IXpbBuilder* MakeDpb(ThrowStatusWrapper* st, bool create) {
   IXpbBuilder* dpb = Master()->getUtilInterface()->getXpbBuilder(st, IXpbBuilder::DPB, nullptr, 0);
   dpb->insertString(st, isc_dpb_lc_ctype, "UTF8");
+  // Paths are UTF-8; without this the client reads them in the system's
+  // character set and a folder named "ção" cannot be opened.
+  dpb->insertTag(st, isc_dpb_utf8_filename);
   const ServerLogin& login = CurrentServerLogin();
   if (!login.user.empty())
     dpb->insertString(st, isc_dpb_user_name, login.user.c_str());

@@ -288,10 +288,14 @@ class LayoutParser {
       item.text = *OptString(t, "text", where);
       text_style();
     } else if (t.contains("label")) {
-      CheckKeys(t, {"label", "caption", "visible", "x", "y", "width", "height", "font", "size", "bold", "italic", "wrap", "align", "colour"}, where);
+      CheckKeys(t, {"label", "caption", "value", "visible", "x", "y", "width", "height", "font", "size", "bold", "italic", "wrap", "align", "colour"}, where);
       item.kind = ItemKind::Label;
       item.name = name("label");
       item.text = OptString(t, "caption", where).value_or("");
+      if (t.contains("value")) {
+        if (t.contains("caption")) Fail(where, "a label takes 'caption' or 'value', not both");
+        item.key = name("value");
+      }
       text_style();
     } else if (t.contains("shape")) {
       CheckKeys(t, {"shape", "kind", "visible", "x", "y", "width", "height", "line_width", "colour", "fill"}, where);

@@ -29,7 +29,7 @@ enum class ShapeKind { Line, Box };
 
 struct LayoutItem {
   ItemKind kind = ItemKind::Text;
-  std::string key;   // Value: the value key whose current text is printed
+  std::string key;   // Value (and a Label bound to a value): the value key whose current text is printed
   std::string text;  // Text: the fixed text; Label: the default caption
   std::string name;  // Label, Shape, Image: the name reports use
   double x = 0, y = 0;

@@ -1,8 +1,8 @@
 #include "host/plugin/run.h"
 
-#include <unistd.h>
-
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -12,6 +12,8 @@
 #include "host/layout/layout.h"
 #include "host/plugin/form.h"
 #include "host/plugin/plugin.h"
+#include "host/plugin/stop_signals.h"
+#include "host/render/output_file.h"
 #include "host/render/render.h"
 #include "host/render/table_export.h"
 #include "host/render/trace.h"
@@ -57,32 +59,11 @@ LayoutObjects ObjectsOf(const Layout& layout) {
   return objects;
 }
 
-// A temporary file beside the output, renamed over it only when the run succeeds.
-std::string TempBeside(const std::string& output, const char* suffix) {
-  fs::path base = output.empty() ? fs::temp_directory_path() / "rpthost" : fs::path(output);
-  return base.string() + suffix + std::to_string(getpid());
-}
-
 struct FileCloser {
   void operator()(std::FILE* f) const {
     if (f) std::fclose(f);
   }
 };
-
-// Puts a finished document where the user asked: renamed over the output, or
-// copied to standard output when there is none.
-void DeliverDocument(const std::string& temp, const std::string& output) {
-  if (!output.empty()) {
-    fs::rename(temp, output);
-    return;
-  }
-  std::FILE* f = std::fopen(temp.c_str(), "rb");
-  char buf[65536];
-  size_t n;
-  while (f && (n = std::fread(buf, 1, sizeof buf, f)) > 0) std::fwrite(buf, 1, n, stdout);
-  if (f) std::fclose(f);
-  fs::remove(temp);
-}
 
 }  // namespace
 
@@ -93,9 +74,6 @@ std::string DefaultDemoDatabase() {
 
 RunResult RunReport(const RunRequest& request) {
   RunResult result;
-  std::string trace_path;
-  bool trace_is_temp = false;
-  std::string document_temp;
   try {
     std::string folder = request.plugin_folder.empty() ? DefaultPluginFolder() : request.plugin_folder;
     auto plugin = Plugin::Load(ResolvePlugin(request.report, folder));
@@ -112,32 +90,42 @@ RunResult RunReport(const RunRequest& request) {
     else if (request.format != RunFormat::Trace)
       throw HostError("layout " + layout_path + ": arquivo não encontrado");
 
+    // A trace to standard output streams as it goes; every other output is
+    // made in a temporary and replaces the old one only when the run succeeds.
+    const bool streamed = request.format == RunFormat::Trace && request.output.empty();
+    std::unique_ptr<OutputFile> output;
+    if (!streamed) output = std::make_unique<OutputFile>(request.output);
+
     std::string database = request.database.empty() ? DefaultDemoDatabase() : request.database;
     auto connection = Connection::Open(database);
+    StopOnSignals();
 
     // Where the events go: the output itself for a trace, a temporary file for
     // a document, straight into the spreadsheet for a table.
     const bool table = request.format == RunFormat::Xlsx || request.format == RunFormat::Csv;
+    std::unique_ptr<ScratchFile> trace_scratch;
+    std::string trace_path;
     std::unique_ptr<std::FILE, FileCloser> trace_file;
-    std::FILE* trace_out = nullptr;
-    std::unique_ptr<EventSink> primary;
+    std::FILE* trace_out = stdout;
     std::unique_ptr<TableExport> table_export;
     if (table) {
-      document_temp = TempBeside(request.output, ".part.");
       table_export = std::make_unique<TableExport>(
-          *layout, request.format == RunFormat::Xlsx ? TableFormat::Xlsx : TableFormat::Csv, document_temp);
-    } else if (request.format == RunFormat::Trace && request.output.empty()) {
-      trace_out = stdout;
-    } else {
-      trace_path = TempBeside(request.output, ".trace.");
-      trace_is_temp = true;
+          *layout, request.format == RunFormat::Xlsx ? TableFormat::Xlsx : TableFormat::Csv, output->path());
+    } else if (!streamed) {
+      if (request.format == RunFormat::Trace) {
+        trace_path = output->path();
+      } else {
+        trace_scratch = std::make_unique<ScratchFile>();
+        trace_path = trace_scratch->path();
+      }
       trace_file.reset(std::fopen(trace_path.c_str(), "w"));
-      if (!trace_file) throw HostError("não foi possível criar o arquivo " + trace_path);
+      if (!trace_file) throw HostError("não foi possível criar o rastro da execução: " + std::string(std::strerror(errno)));
       trace_out = trace_file.get();
     }
-    if (!table) primary = std::make_unique<TraceWriter>(trace_out);
+    std::unique_ptr<TraceWriter> writer;
+    if (!table) writer = std::make_unique<TraceWriter>(trace_out);
     NullSink none;
-    TeeSink tee(table ? static_cast<EventSink*>(table_export.get()) : primary.get(), request.observer ? request.observer : &none);
+    TeeSink tee(table ? static_cast<EventSink*>(table_export.get()) : writer.get(), request.observer ? request.observer : &none);
     EventSink* sink = &tee;
     connection->SetObserver([sink](const std::string& sql, const std::vector<Variant>& params) { sink->Sql(sql, params); });
 
@@ -199,34 +187,30 @@ RunResult RunReport(const RunRequest& request) {
       sink->End();
     }
     result.pages = report.PageCount();
+    const std::string trace_name = streamed || request.format != RunFormat::Trace ? "o rastro da execução" : output->shown_name();
     if (trace_file) {
-      if (std::fflush(trace_file.get()) != 0) throw HostError("não foi possível gravar " + trace_path);
-      trace_file.reset();
-    } else {
-      std::fflush(stdout);
+      std::FILE* f = trace_file.release();
+      bool written = std::fflush(f) == 0 && !std::ferror(f);
+      int error = errno;
+      if (std::fclose(f) != 0 && written) {
+        written = false;
+        error = errno;
+      }
+      if (!written) throw HostError("não foi possível gravar " + trace_name + ": " + std::strerror(error));
+    } else if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+      throw HostError("não foi possível gravar a saída padrão: " + std::string(std::strerror(errno)));
     }
 
-    if (table) {
-      if (!failed) {
-        table_export->Finish();
-        table_export.reset();
-        DeliverDocument(document_temp, request.output);
-        document_temp.clear();
-      }
-    } else if (request.format == RunFormat::Trace) {
-      if (trace_is_temp && !failed) {
-        fs::rename(trace_path, request.output);
-        trace_is_temp = false;
-      }
-    } else if (!failed) {
-      document_temp = TempBeside(request.output, request.output.empty() ? ".out." : ".part.");
+    if (!failed && table) {
+      table_export->Finish();
+    } else if (!failed && request.format != RunFormat::Trace) {
       OutputFormat format = request.format == RunFormat::Pdf    ? OutputFormat::Pdf
                             : request.format == RunFormat::Html ? OutputFormat::Html
                                                                 : OutputFormat::Text;
-      RenderDocument(*layout, trace_path, format, document_temp, options);
-      DeliverDocument(document_temp, request.output);
-      document_temp.clear();
+      options.output_name = output->shown_name();
+      RenderDocument(*layout, trace_path, format, output->path(), options);
     }
+    if (!failed && output) output->Commit();
   } catch (const FormRefusal& e) {
     result.status = RunResult::Status::Refused;
     result.message = e.what();
@@ -237,9 +221,6 @@ RunResult RunReport(const RunRequest& request) {
     result.status = RunResult::Status::HostFailure;
     result.message = std::string("falha do anfitrião: ") + e.what();
   }
-  std::error_code ec;
-  if (trace_is_temp && !trace_path.empty()) fs::remove(trace_path, ec);
-  if (!document_temp.empty()) fs::remove(document_temp, ec);
   return result;
 }
 

@@ -5,8 +5,9 @@
 // runs the form's life cycle on a configuration instance of the report class
 // (host/plugin/form.h), which also tells its striped sections,
 // publishes the host's hand-over values, calls Imprimir and writes the events
-// to a trace; for a document it then renders the trace. Nothing is left at the
-// output path when the run fails.
+// to a trace; for a document it then renders the trace. The output replaces
+// what the path held only when the run succeeds (see render/output_file.h);
+// a failed, stopped or killed run leaves the old file as it was.
 #pragma once
 
 #include <string>

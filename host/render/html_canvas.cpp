@@ -47,10 +47,10 @@ void Escape(std::string& out, const std::string& text) {
 class HtmlCanvas : public Canvas {
  public:
   HtmlCanvas(const Layout& layout, const std::string& out_path, const RenderOptions& options)
-      : layout_(layout), path_(out_path), title_(options.title) {
+      : layout_(layout), path_(options.output_name.empty() ? out_path : options.output_name), title_(options.title) {
     out_.rdbuf()->pubsetbuf(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
     out_.open(out_path, std::ios::binary | std::ios::trunc);
-    if (!out_) throw HostError("HTML " + out_path + ": cannot open the file for writing");
+    if (!out_) throw HostError("HTML " + path_ + ": cannot open the file for writing");
   }
 
   void BeginDocument(const std::vector<std::shared_ptr<const Picture>>& pictures) override {

@@ -5,6 +5,9 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <tuple>
 
@@ -20,11 +23,17 @@ constexpr double kPt = 72.0 / 25.4;  // points per mm
 class PdfCanvas : public Canvas {
  public:
   PdfCanvas(const Layout& layout, const std::string& out_path, const RenderOptions& options)
-      : layout_(layout), path_(out_path) {
-    surface_ = cairo_pdf_surface_create(out_path.c_str(), layout.PageWidth() * kPt, layout.PageHeight() * kPt);
+      : layout_(layout), path_(options.output_name.empty() ? out_path : options.output_name) {
+    // cairo would write a file of its own without telling of a failed close;
+    // the bytes go through a stream whose every write and close is checked.
+    file_ = std::fopen(out_path.c_str(), "wb");
+    if (!file_) throw HostError("PDF " + path_ + ": " + std::strerror(errno));
+    surface_ = cairo_pdf_surface_create_for_stream(&Write, this, layout.PageWidth() * kPt, layout.PageHeight() * kPt);
     if (cairo_status_t status = cairo_surface_status(surface_); status != CAIRO_STATUS_SUCCESS) {
       cairo_surface_destroy(surface_);
       surface_ = nullptr;
+      std::fclose(file_);
+      file_ = nullptr;
       Check(status);
     }
     if (!options.title.empty()) {
@@ -50,6 +59,7 @@ class PdfCanvas : public Canvas {
     if (text_) g_object_unref(text_);
     if (cr_) cairo_destroy(cr_);
     if (surface_) cairo_surface_destroy(surface_);
+    if (file_) std::fclose(file_);
   }
 
   void BeginDocument(const std::vector<std::shared_ptr<const Picture>>& pictures) override {
@@ -183,6 +193,17 @@ class PdfCanvas : public Canvas {
   void Finish() override {
     cairo_surface_finish(surface_);
     Check(cairo_surface_status(surface_));
+    std::FILE* file = file_;
+    file_ = nullptr;
+    if (std::fflush(file) != 0 || std::ferror(file)) {
+      write_error_ = errno;
+      std::fclose(file);
+      Check(CAIRO_STATUS_WRITE_ERROR);
+    }
+    if (std::fclose(file) != 0) {
+      write_error_ = errno;
+      Check(CAIRO_STATUS_WRITE_ERROR);
+    }
   }
 
  private:
@@ -198,7 +219,16 @@ class PdfCanvas : public Canvas {
     }
   };
 
+  static cairo_status_t Write(void* closure, const unsigned char* data, unsigned int length) {
+    auto* self = static_cast<PdfCanvas*>(closure);
+    if (std::fwrite(data, 1, length, self->file_) == length) return CAIRO_STATUS_SUCCESS;
+    self->write_error_ = errno;
+    return CAIRO_STATUS_WRITE_ERROR;
+  }
+
   void Check(cairo_status_t status) const {
+    if (status == CAIRO_STATUS_WRITE_ERROR && write_error_ != 0)
+      throw HostError("PDF " + path_ + ": " + std::strerror(write_error_));
     if (status != CAIRO_STATUS_SUCCESS) {
       throw HostError("PDF " + path_ + ": " + cairo_status_to_string(status));
     }
@@ -224,6 +254,8 @@ class PdfCanvas : public Canvas {
 
   const Layout& layout_;
   std::string path_;
+  std::FILE* file_ = nullptr;
+  int write_error_ = 0;
   cairo_surface_t* surface_ = nullptr;
   cairo_t* cr_ = nullptr;
   PangoLayout* text_ = nullptr;

@@ -282,7 +282,12 @@ class Replay {
           const LabelState* state = it == labels_.end() ? nullptr : &it->second;
           if (!(state && state->visible ? *state->visible : item.visible)) break;
           double x = state && state->left ? *state->left : item.x;
-          DrawText(item, x, Expand(state && state->caption ? *state->caption : item.text));
+          if (!item.key.empty()) {
+            auto value = values_.find(item.key);
+            if (value != values_.end()) DrawText(item, x, value->second);
+          } else {
+            DrawText(item, x, Expand(state && state->caption ? *state->caption : item.text));
+          }
           break;
         }
         case ItemKind::Shape: {
@@ -314,7 +319,9 @@ class Replay {
     canvas_.DrawText(draw);
   }
 
-  // {page}, {pages}, {date}, {time}; any other brace stays as written.
+  // {page}, {pages}, {date}, {time}, and {=KEY} for the text last published
+  // under KEY (empty when never published), so that a fixed text can run
+  // published values into its sentences; any other brace stays as written.
   std::string Expand(const std::string& text) const {
     if (text.find('{') == std::string::npos) return text;
     std::string out;
@@ -330,6 +337,10 @@ class Replay {
       else if (name == "pages") out += pages_text_;
       else if (name == "date") out += date_;
       else if (name == "time") out += time_;
+      else if (name.size() > 1 && name[0] == '=') {
+        auto it = values_.find(std::string(name.substr(1)));
+        if (it != values_.end()) out += it->second;
+      }
       else out.append(text, open, close - open + 1);
       i = close + 1;
     }

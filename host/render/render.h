@@ -28,6 +28,7 @@ struct RenderOptions {
   std::vector<int> zebra_sections;          // every second instance on a page is striped
   std::vector<int> colour_change_sections;  // drawn on the layout's change colour
   std::string title;                        // HTML <title>, PDF metadata
+  std::string output_name;                  // the name errors give the output ("" for out_path)
   // The issue moment behind "{date}" and "{time}"; the epoch means "now".
   std::chrono::system_clock::time_point issued{};
 };

@@ -84,10 +84,10 @@ int Width(const std::vector<Glyph>& glyphs, size_t from = 0, size_t to = std::st
 
 class TextCanvas : public Canvas {
  public:
-  TextCanvas(const Layout& layout, const std::string& out_path, const RenderOptions&)
-      : path_(out_path), columns_(std::max(1, static_cast<int>(std::lround(layout.BodyWidth() / kMmPerColumn)))) {
+  TextCanvas(const Layout& layout, const std::string& out_path, const RenderOptions& options)
+      : path_(options.output_name.empty() ? out_path : options.output_name), columns_(std::max(1, static_cast<int>(std::lround(layout.BodyWidth() / kMmPerColumn)))) {
     out_.open(out_path, std::ios::binary | std::ios::trunc);
-    if (!out_) throw HostError("text " + out_path + ": cannot open the file for writing");
+    if (!out_) throw HostError("text " + path_ + ": cannot open the file for writing");
   }
 
   void BeginDocument(const std::vector<std::shared_ptr<const Picture>>&) override {}

@@ -19,8 +19,8 @@ EnParam::EnParam(const TnpqParamItem* item, const std::string& message)
     : Exception(message), param_name_(item ? item->Name() : std::string()) {}
 
 void TnpqPowerParam::SetValues(const std::string& key, const std::string& text) {
-  if (key.size() > 128)
-    throw HostError("chave de valor com mais de 128 bytes: '" + key.substr(0, 40) + "...'");
+  if (key.size() > kMaxValueKey)
+    throw HostError("chave de valor com mais de " + std::to_string(kMaxValueKey) + " bytes: '" + key.substr(0, 40) + "...'");
   values_[key] = text;
   if (sink_) sink_->Value(key, text);
 }

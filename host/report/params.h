@@ -71,7 +71,8 @@ class TnpqPowerParam : public TObject {
  public:
   explicit TnpqPowerParam(EventSink* sink) : sink_(sink) {}
 
-  // Publishes text under key (at most 128 bytes; HostError when longer).
+  // Publishes text under key (at most kMaxValueKey bytes; HostError when longer).
+  static constexpr size_t kMaxValueKey = 128;
   void SetValues(const std::string& key, const std::string& text);
   // The text last published under key; "" when never published.
   std::string GetValues(const std::string& key) const;

@@ -15,12 +15,7 @@
 //   Modules                      '1' Cadastros  '2' Contabilidade  '3' Financeiro  '4' Locação
 //                                '5' Vendas  '6' Condomínio; the running one is '5'
 //   Phone mask                   (DD) NNNN-NNNN, (DD) NNNNN-NNNN, NNNN-NNNN, NNNNN-NNNN
-//   Late interest                base × rate/100 × days late / 30 (simple, pro rata die)
-//   Late fine                    base × rate/100 once late
-//   Increment kind 1             rates are amounts: interest per day late, fixed fine
-//   Currency variation           units = round(ValorParcela / CotacaoGeracao, NumeroDecimal);
-//                                open units = units × ValorAberto / ValorParcela;
-//                                variation = open units × last quotation − ValorAberto
+//   Late charges, currency variation: their rules are written down in domain.h
 #include "host/services/domain.h"
 
 #include <cmath>
@@ -93,10 +88,10 @@ double TnVenCalcularAtraso::Calcular(double taxa, double taxa_padrao, int tipo) 
   const double rate = taxa > 0 ? taxa : taxa_padrao;
   const double days = std::floor(DataReferencia) - std::floor(DataVencimento);
   if (days <= 0 || rate <= 0 || ValorBase <= 0) return 0;
-  double charge;
-  if (TipoAcrescimo == 1) charge = tipo == 0 ? rate * days : rate;
-  else charge = tipo == 0 ? ValorBase * rate / 100.0 * days / 30.0 : ValorBase * rate / 100.0;
-  return RoundValor(charge, 2);
+  if (tipo != 0) return RoundValor(ValorBase * rate / 100.0, 2);
+  const double months = days / 30.0;
+  if (TipoAcrescimo == 1) return RoundValor(ValorBase * (std::pow(1 + rate / 100.0, months) - 1), 2);
+  return RoundValor(ValorBase * rate / 100.0 * months, 2);
 }
 
 double TnVenVariacaoMoeda::Calcular(double ultima_cotacao) const {

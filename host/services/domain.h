@@ -45,14 +45,34 @@ std::string PegarNomeModulo(char code);
 // sake: every kind of phone takes the same mask.
 std::string SetMascaraTelefone(int kind, const std::string& phone);
 
-// Late charges of an installment, on the inputs the report sets first.
-//   interest (kind 0): base × rate % per month, pro rata die over 30 days, for
-//                      the days from the due date to the reference date;
-//   fine (kind 1):     base × rate %, once, when the installment is late.
-// The rate is the installment's own when above 0, else the default rate.
-// TipoAcrescimo 1 reads rates as amounts instead (interest per day late, fixed
-// fine). Nothing is charged when not late or when the base is not positive.
-// Results are rounded to the cent.
+// ---- Late charges and currency variation: the rules of this system ----
+//
+// A report sets the inputs, then asks for one charge at a time. The worked
+// cases of tests/host/services_test.cpp (Domain.LateChargeRules and
+// Domain.CurrencyVariationRules) hold these rules to account.
+//
+// Late charges (TnVenCalcularAtraso):
+//   rate        the installment's own rate when above 0, else the default
+//               rate of the office (OPCAOSISTEMA); percent
+//   days late   DataReferencia − DataVencimento, whole days; nothing is
+//               charged when the installment is not late (0 days or fewer),
+//               when the rate is 0 or less, or when the base is 0 or less
+//   interest    (tipo 0) rate is percent a month, a month is 30 days:
+//                 TipoAcrescimo 0, simple:    base × rate/100 × days/30
+//                 TipoAcrescimo 1, compound:  base × ((1 + rate/100)^(days/30) − 1)
+//                 any other kind reads as simple
+//   fine        (tipo 1) base × rate/100, once, whatever the kind
+//   result      rounded to the cent
+//
+// Currency variation (TnVenVariacaoMoeda) of the open part of an installment
+// fixed in another currency:
+//   units       ValorParcela / CotacaoGeracao, rounded to NumeroDecimal
+//               places (0 to 8); ValorParcela 0 or less reads as ValorAberto
+//   open units  units × ValorAberto / ValorParcela
+//   variation   open units × last quotation − ValorAberto, rounded to the cent:
+//               a gain above 0, a loss below
+//   nothing     (0) without a currency (code 0), a generation quotation or a
+//               last quotation above 0, or an open amount
 class TnVenCalcularAtraso {
  public:
   static TnVenCalcularAtraso& GetInstance();
@@ -65,11 +85,6 @@ class TnVenCalcularAtraso {
   double Calcular(double taxa, double taxa_padrao, int tipo) const;
 };
 
-// Currency variation of the open part of an installment whose amount was fixed
-// in another currency: the installment amount bought ValorParcela / CotacaoGeracao
-// units of the currency (rounded to NumeroDecimal places); the open share of
-// those units at the last quotation, less the open amount, is the variation
-// (rounded to the cent). No currency (code 0) or no quotation gives 0.
 class TnVenVariacaoMoeda {
  public:
   double ValorAberto = 0;

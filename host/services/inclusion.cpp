@@ -1,5 +1,6 @@
 #include "host/services/inclusion.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -96,6 +97,8 @@ Parsed Parse(const std::string& expression, const std::vector<int>& types) {
   return out;
 }
 
+// The members the engine accepts in one IN list.
+constexpr size_t kMaxInList = 1500;
 
 }  // namespace
 
@@ -109,16 +112,28 @@ std::string FilterInterval(const std::vector<std::string>& columns, const std::s
     if (parsed.text) return ValorParaSQL(Variant(high ? it.high_text : it.low_text), TFieldType::ftString);
     return std::to_string(high ? it.high : it.low);
   };
-  std::string singles, ranges;
+  // The engine takes at most kMaxInList members in one IN list: a longer pick
+  // goes in groups of that size joined by OR.
+  std::vector<std::string> singles;
+  std::string ranges;
   for (const Item& it : parsed.items) {
     if (it.range) {
       ranges += " OR " + col + " BETWEEN " + literal(it, false) + " AND " + literal(it, true);
     } else {
-      if (!singles.empty()) singles += ",";
-      singles += literal(it, false);
+      singles.push_back(literal(it, false));
     }
   }
-  std::string body = singles.empty() ? ranges.substr(4) : col + " IN (" + singles + ")" + ranges;
+  std::string body;
+  for (size_t first = 0; first < singles.size(); first += kMaxInList) {
+    if (!body.empty()) body += " OR ";
+    body += col + " IN (";
+    for (size_t i = first; i < std::min(singles.size(), first + kMaxInList); ++i) {
+      if (i > first) body += ",";
+      body += singles[i];
+    }
+    body += ")";
+  }
+  body = body.empty() ? ranges.substr(4) : body + ranges;
   return (with_and ? " AND (" : "(") + body + ")";
 }
 

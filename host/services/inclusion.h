@@ -22,6 +22,8 @@ enum TInclusionType { itInteger = 1, itCode = 2, itText = 3 };
 // An SQL condition on the column for the expression: "" for an empty (or blank)
 // expression; otherwise " AND (" … ")" with with_and, "(" … ")" without, where
 // the body is "COL IN (1,3)" and "COL BETWEEN 10 AND 20" joined by " OR ".
+// More than 1,500 single values (the engine's limit for one list) go in
+// several IN lists of at most 1,500, joined by " OR ".
 // columns and types hold one element each in every use; decimals and last are
 // accepted for the callers' sake and change nothing.
 std::string FilterInterval(const std::vector<std::string>& columns, const std::string& expression,

@@ -1,5 +1,6 @@
 #include "sales/RptSalesByPeriod/RptSalesByPeriod.h"
 
+#include "common/SalesJoins.h"
 #include "frame/nrwBaseDllReg.h"
 #include "host/runtime/convert.h"
 #include "host/runtime/exceptions.h"
@@ -24,11 +25,9 @@ std::string Filtro(const std::string& coluna, const std::string& expressao) {
   return FilterInterval({coluna}, expressao, {1}, true, 0);
 }
 
-// The generation rows give the sale's currency and quotation, one per sale:
-// a plan whose series carry two quotations shows the highest, and a sale
-// without a plan keeps its own currency (and, in the sales query, quotation).
-const char* const kFromComum =
-    " FROM VENDA V "
+// The company is the person whose code is the company code (PE).
+const std::string kFromComum =
+    std::string(" FROM VENDA V ") +
     " JOIN VENDAIMOVEL VI "
     " ON VI.CODIGOESCRIT = V.CODIGOESCRIT "
     " AND VI.CODIGOVENDA = V.CODIGOVENDA "
@@ -43,13 +42,8 @@ const char* const kFromComum =
     " AND IP.CODIGOIMOVEL = VI.CODIGOIMOVEL "
     " AND IP.RESPONSAVEL = 1 "
     " AND IP.TIPOVINCULO = 1 "
-    " left join PessoaFinanceiro PP ON PP.CODIGOPESSOAFIN = IP.CODIGOPESSOAFIN"
-    " left join( select GC.CODIGOESCRIT, GC.CODIGOVENDA, max(GC.VALORCOTACAOMOEDAPARC) VALORCOTACAOMOEDA,"
-    " max(GC.CODIGOMOEDAPARCELA) CODIGOMOEDA from VENDAPARCELARECEBERCABGERAR GC"
-    " group by GC.CODIGOESCRIT, GC.CODIGOVENDA ) MV"
-    " ON MV.CODIGOESCRIT = V.CODIGOESCRIT AND MV.CODIGOVENDA = V.CODIGOVENDA"
-    " LEFT JOIN FPRMOEDA M ON M.CODIGOMOEDA = coalesce(MV.CODIGOMOEDA, V.CODIGOMOEDA) "
-    " join PessoaFinanceiro PE ON PE.CODIGOPESSOAFIN = V.CODIGOESCRIT ";
+    " left join PessoaFinanceiro PP ON PP.CODIGOPESSOAFIN = IP.CODIGOPESSOAFIN" +
+    report_common::JoinMoedaVenda("V", "M") + " join PessoaFinanceiro PE ON PE.CODIGOPESSOAFIN = V.CODIGOESCRIT ";
 
 }  // namespace
 
@@ -156,7 +150,7 @@ void TRptSalesByPeriod::AbrirConsultas() {
     sql +=
         " ,EP.ADESAORET  ,I.CODIGOIMOVEL  ,TI.DSTPIMOVEL  ,I.NRENDERECO  ,I.DESCRESTRUTURA  ,EN.COMPLEMENTO "
         " ,EN.ENDERECO2  ,EN.ENDERECO1  ,M.CODIGOMOEDA  ,M.NOMEMOEDA "
-        " ,coalesce(MV.VALORCOTACAOMOEDA, V.VALORCOTACAO) VALORCOTACAOMOEDA "
+        " ," + report_common::CotacaoMoedaVenda("V") + " VALORCOTACAOMOEDA "
         " ,PP.CODIGOPESSOAFIN CODIGOPESSOAPROPRIETARIO  ,PP.NOME NOMEPESSOAPROPRIETARIO "
         " ,I.COMPLEMENTO as COMPLIMOVEL  ,DC.REGMATRICULA  ,DC.IPTUCODIGO "
         " ,(SELECT p.TIPOS FROM TIPOSPROCESSOVENDA (V.CODIGOESCRIT, V.CODIGOVENDA) p ) TIPOSPARCELA ";
@@ -392,15 +386,9 @@ void TRptSalesByPeriod::ImprimirVenda() {
   Publicar("R7", m.NOMEMOEDA.AsString());
   Publicar("R8", Valor(m.VALORTOTALVENDA.AsFloat()));
   Publicar("R9", Valor(m.VALORTOTALCOMISSAO.AsFloat()));
-  std::string em_moeda;
-  if (m.CODIGOMOEDA.AsInteger() > 0) {
-    // Without a quotation the value in the currency is unknown, not infinite.
-    if (!m.VALORCOTACAOMOEDA.IsNull() && m.VALORCOTACAOMOEDA.AsFloat() != 0) {
-      em_moeda = Valor(m.VALORTOTALVENDA.AsFloat() / m.VALORCOTACAOMOEDA.AsFloat());
-    } else {
-      FVendasComMoedaSemCotacao.push_back(m.CODIGOVENDA.AsString());
-    }
-  }
+  const std::string em_moeda = report_common::ValorNaMoeda(m.CODIGOMOEDA.AsInteger(), m.VALORTOTALVENDA.AsFloat(),
+                                                           m.VALORCOTACAOMOEDA.IsNull(), m.VALORCOTACAOMOEDA.AsFloat());
+  if (m.CODIGOMOEDA.AsInteger() > 0 && em_moeda.empty()) FVendasComMoedaSemCotacao.push_back(m.CODIGOVENDA.AsString());
   Publicar("R10", em_moeda);
   Publicar("R11", m.DATACANCELAMENTO.AsDateTime() > 0 ? "Cancelada" : "Ativa");
   Secao(13);

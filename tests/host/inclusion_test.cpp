@@ -1,6 +1,7 @@
 // Inclusion expressions are user input: only well-formed ones reach SQL.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,23 @@ TEST(FilterInterval, ValidShapes) {
   EXPECT_EQ(FilterInterval(kCol, "1;2", {itCode}, true, 3, -1), " AND (PR.CODIGOPARCELA IN (1,2))");
   EXPECT_EQ(FilterInterval({"RB.NUMERO"}, "A;O'Brien;C..B", {itText}),
             " AND (RB.NUMERO IN ('A','O''Brien') OR RB.NUMERO BETWEEN 'B' AND 'C')");
+}
+
+// The engine takes at most 1,500 members in one IN list.
+TEST(FilterInterval, ALongPickIsSplitIntoListsTheEngineTakes) {
+  std::string expr;
+  for (int code = 1; code <= 3001; ++code) expr += std::to_string(code) + ";";
+  expr += "5000..6000";
+  const std::string sql = FilterInterval(kCol, expr, kInt);
+  std::vector<size_t> members;
+  for (size_t at = sql.find("IN ("); at != std::string::npos; at = sql.find("IN (", at + 1)) {
+    const std::string list = sql.substr(at + 4, sql.find(')', at) - at - 4);
+    members.push_back(static_cast<size_t>(std::count(list.begin(), list.end(), ',')) + 1);
+  }
+  EXPECT_EQ(members, (std::vector<size_t>{1500, 1500, 1}));
+  EXPECT_EQ(sql.rfind(" AND (PR.CODIGOPARCELA IN (1,2,", 0), 0u) << sql.substr(0, 60);
+  EXPECT_NE(sql.find(",1500) OR PR.CODIGOPARCELA IN (1501,"), std::string::npos);
+  EXPECT_NE(sql.find(" OR PR.CODIGOPARCELA IN (3001) OR PR.CODIGOPARCELA BETWEEN 5000 AND 6000)"), std::string::npos);
 }
 
 TEST(FilterInterval, HostileInputIsRejected) {

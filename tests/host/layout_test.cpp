@@ -140,6 +140,8 @@ TEST_F(LayoutFiles, BrokenLayoutsSayWhereAndWhat) {
        "[section.3]\nheight = 5\n[[section.3.item]]\ntext = \"x\"\n[[section.3.item]]\nlabel = \"ETQa\"\n",
        ", section 3, item 2: label 'ETQa' is already defined in section 1, item 1"},
       {"[section.1]\nheight = 5\n[[section.1.item]]\nbold = true\nkey = \"pA\"\nbold = false\n", ", line 6"},
+      {"[section.2]\nheight = 5\n[[section.2.item]]\nlabel = \"etqR1\"\ncaption = \"x\"\nvalue = \"R1\"\n",
+       ", section 2, item 1: a label takes 'caption' or 'value', not both"},
   };
   int n = 0;
   for (const Case& c : cases) {

@@ -251,6 +251,31 @@ TEST_F(RenderTest, EmptyLogPrintsTheHeaderAndTheNoticeInEveryFormat) {
   }
 }
 
+// A fixed text carries values as printed with its band: the value of that
+// moment, nothing for a key never published, braces it does not know as written.
+TEST_F(RenderTest, FixedTextsRunPublishedValuesIntoTheirSentences) {
+  {
+    std::ofstream layout(dir_ / "sentence.toml");
+    layout << "[section.1]\nheight = 5\n[section.8]\nheight = 10\n  [[section.8.item]]\n"
+              "  text = \"O preço é de {=pValor}, vencendo em {=pData}{=pNunca} {outro}.\"\n  wrap = true\n";
+    std::ofstream trace(dir_ / "sentence.jsonl");
+    trace << R"({"event": "page", "number": 1})" "\n"
+          << R"({"event": "section", "number": 1, "page": 1, "by": "host"})" "\n"
+          << R"({"event": "value", "key": "pValor", "text": "R$ 1.000,00"})" "\n"
+          << R"({"event": "value", "key": "pData", "text": "10/03/2025"})" "\n"
+          << R"({"event": "section", "number": 8, "page": 1, "by": "report"})" "\n"
+          << R"({"event": "value", "key": "pValor", "text": "R$ 2.000,00"})" "\n"
+          << R"({"event": "section", "number": 8, "page": 1, "by": "report"})" "\n"
+          << R"({"event": "end"})" "\n";
+  }
+  const Layout layout = Layout::Load((dir_ / "sentence.toml").string());
+  const std::string out = (dir_ / "sentence.txt").string();
+  RenderDocument(layout, (dir_ / "sentence.jsonl").string(), OutputFormat::Text, out, options_);
+  const std::string text = ReadFile(out);
+  EXPECT_NE(text.find("O preço é de R$ 1.000,00, vencendo em 10/03/2025 {outro}."), std::string::npos) << text;
+  EXPECT_NE(text.find("O preço é de R$ 2.000,00, vencendo em 10/03/2025 {outro}."), std::string::npos) << text;
+}
+
 TEST_F(RenderTest, BandsBeyondThePageBottomAreCutNotMoved) {
   // 80 installment lines of 4.5 mm on one page: 360 mm for a 269 mm body.
   const fs::path trace = dir_ / "overflow.jsonl";
@@ -287,6 +312,18 @@ TEST_F(RenderTest, FaultsNameTheFile) {
   for (OutputFormat format : {OutputFormat::Pdf, OutputFormat::Html, OutputFormat::Text}) {
     EXPECT_THROW(RenderDocument(layout_, (kData / "empty.jsonl").string(), format, "/nonexistent/dir/out", options_),
                  HostError);
+  }
+}
+
+// A full disk shows as a failed write, a failed flush or a failed close,
+// depending on where the buffers stand: each must fail the render.
+TEST_F(RenderTest, AFullDeviceFailsEveryFormat) {
+  for (OutputFormat format : {OutputFormat::Pdf, OutputFormat::Html, OutputFormat::Text}) {
+    for (const char* trace : {"empty.jsonl", "two_pages.jsonl"}) {
+      SCOPED_TRACE(trace);
+      EXPECT_THROW(RenderDocument(layout_, (kData / trace).string(), format, "/dev/full", options_), HostError)
+          << static_cast<int>(format);
+    }
   }
 }
 

@@ -200,41 +200,75 @@ TEST(Domain, PhoneMask) {
   for (const auto& [phone, expected] : cases) EXPECT_EQ(SetMascaraTelefone(1, phone), expected) << phone;
 }
 
-TEST(Domain, LateCharges) {
+// The worked cases of the late-charge rules written down in domain.h.
+TEST(Domain, LateChargeRules) {
+  struct Caso {
+    std::string nome;
+    double base;
+    int diasAtraso;
+    double taxa, taxaPadrao;
+    int tipo, tipoAcrescimo;
+    double esperado;
+  };
+  const std::vector<Caso> casos = {
+      {"simple interest, a month at 1 %", 1000, 30, 1, 0, 0, 0, 10.00},
+      {"the default rate when the own one is 0", 1000, 30, 0, 3, 0, 0, 30.00},
+      {"pro rata die: half a month", 1000, 15, 1, 0, 0, 0, 5.00},
+      {"simple, two months at 2 %", 1000, 60, 2, 0, 0, 0, 40.00},
+      {"compound, two months at 2 %", 1000, 60, 2, 0, 0, 1, 40.40},
+      {"compound, a month and a half at 2 %", 1000, 45, 2, 0, 0, 1, 30.15},
+      {"an unknown kind reads as simple", 1000, 60, 2, 0, 0, 7, 40.00},
+      {"rounded to the cent", 333.33, 1, 1, 0, 0, 0, 0.11},
+      {"fine, once", 1000, 30, 2, 5, 1, 0, 20.00},
+      {"fine, once, whatever the kind", 1000, 90, 2, 0, 1, 1, 20.00},
+      {"fine at the default rate", 1100, 1, 0, 2, 1, 0, 22.00},
+      {"on the due date nothing", 1000, 0, 1, 1, 0, 0, 0},
+      {"before the due date nothing", 1000, -5, 1, 1, 1, 0, 0},
+      {"no rate, no default: nothing", 1000, 30, 0, 0, 0, 0, 0},
+      {"nothing on a base of 0", 0, 30, 1, 1, 1, 0, 0},
+      {"nothing on a negative base", -100, 30, 1, 1, 0, 0, 0},
+  };
   TnVenCalcularAtraso& calc = TnVenCalcularAtraso::GetInstance();
   EXPECT_EQ(&calc, &TnVenCalcularAtraso::GetInstance());
-  calc.DataVencimento = EncodeDate(2026, 1, 10);
-  calc.DataReferencia = EncodeDate(2026, 2, 9);  // 30 days late
-  calc.ValorBase = 1000;
-  calc.TipoAcrescimo = 0;
-  EXPECT_DOUBLE_EQ(calc.Calcular(1, 0, 0), 10.00);   // 1% a month for a month
-  EXPECT_DOUBLE_EQ(calc.Calcular(0, 3, 0), 30.00);   // the default rate when the own one is 0
-  EXPECT_DOUBLE_EQ(calc.Calcular(2, 5, 1), 20.00);   // fine, once
-  calc.DataReferencia = EncodeDate(2026, 1, 25);     // 15 days
-  EXPECT_DOUBLE_EQ(calc.Calcular(1, 0, 0), 5.00);
-  EXPECT_DOUBLE_EQ(calc.Calcular(2, 0, 1), 20.00);
-  calc.TipoAcrescimo = 1;                            // amounts: per day, fixed fine
-  EXPECT_DOUBLE_EQ(calc.Calcular(0.5, 0, 0), 7.50);
-  EXPECT_DOUBLE_EQ(calc.Calcular(12, 0, 1), 12.00);
-  calc.TipoAcrescimo = 0;
-  calc.DataReferencia = calc.DataVencimento;         // on the due date: nothing
-  EXPECT_DOUBLE_EQ(calc.Calcular(1, 1, 0), 0);
-  EXPECT_DOUBLE_EQ(calc.Calcular(2, 2, 1), 0);
+  for (const auto& c : casos) {
+    calc.DataVencimento = EncodeDate(2026, 1, 10);
+    calc.DataReferencia = calc.DataVencimento + c.diasAtraso;
+    calc.ValorBase = c.base;
+    calc.TipoAcrescimo = c.tipoAcrescimo;
+    EXPECT_DOUBLE_EQ(calc.Calcular(c.taxa, c.taxaPadrao, c.tipo), c.esperado) << c.nome;
+  }
 }
 
-TEST(Domain, CurrencyVariation) {
-  TnVenVariacaoMoeda v;
-  v.ValorAberto = 500;
-  v.CodigoMoeda = 2;
-  v.NumeroDecimal = 2;
-  v.CotacaoGeracao = 5;
-  v.ValorParcela = 1000;
-  EXPECT_DOUBLE_EQ(v.Calcular(5.5), 50.00);    // 200 units, half open, at 5,50
-  EXPECT_DOUBLE_EQ(v.Calcular(4.5), -50.00);
-  EXPECT_DOUBLE_EQ(v.Calcular(5), 0);
-  EXPECT_DOUBLE_EQ(v.Calcular(0), 0);          // no quotation
-  v.CodigoMoeda = 0;
-  EXPECT_DOUBLE_EQ(v.Calcular(5.5), 0);        // no currency
+// The worked cases of the currency-variation rules written down in domain.h.
+TEST(Domain, CurrencyVariationRules) {
+  struct Caso {
+    std::string nome;
+    double aberto;
+    int moeda, decimais;
+    double cotacaoGeracao, parcela, ultimaCotacao, esperado;
+  };
+  const std::vector<Caso> casos = {
+      {"200 units, half open, at 5,50: a gain", 500, 2, 2, 5, 1000, 5.5, 50.00},
+      {"at 4,50: a loss", 500, 2, 2, 5, 1000, 4.5, -50.00},
+      {"at the generation quotation: none", 500, 2, 2, 5, 1000, 5, 0},
+      {"all open", 1000, 1, 2, 5, 1000, 5.5, 100.00},
+      {"no installment amount: the open amount", 500, 1, 2, 5, 0, 5.5, 50.00},
+      {"units rounded to the currency's decimals", 1000, 1, 0, 3, 1000, 3, -1.00},
+      {"units rounded to two decimals", 1000, 1, 2, 3, 1000, 3, -0.01},
+      {"no last quotation", 500, 2, 2, 5, 1000, 0, 0},
+      {"no generation quotation", 500, 2, 2, 0, 1000, 5.5, 0},
+      {"no currency", 500, 0, 2, 5, 1000, 5.5, 0},
+      {"nothing open", 0, 2, 2, 5, 1000, 5.5, 0},
+  };
+  for (const auto& c : casos) {
+    TnVenVariacaoMoeda v;
+    v.ValorAberto = c.aberto;
+    v.CodigoMoeda = c.moeda;
+    v.NumeroDecimal = c.decimais;
+    v.CotacaoGeracao = c.cotacaoGeracao;
+    v.ValorParcela = c.parcela;
+    EXPECT_DOUBLE_EQ(v.Calcular(c.ultimaCotacao), c.esperado) << c.nome;
+  }
 }
 
 }  // namespace

@@ -8,7 +8,12 @@
 //   "fimvazio" page ends before anything is printed and twice in a row
 //   "nomeruim" asks for a label the layout lacks; "secaoruim" prints a section it lacks
 //   "faltante" reads a column its query lacks;  "sqlruim" runs invalid SQL
+//   "espera"   as "linhas", but once the query has run it creates the file
+//              pMarca and waits a minute before printing (a run to stop)
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdio>
 
 #include "frame/nrwBaseDllReg.h"
 #include "host/data/services.h"
@@ -91,6 +96,11 @@ class TRptTestReport : public TnrwBaseDll {
         "select numero, 'linha ' || numero as texto from n";
     if (FModo == "sqlruim") sql = "select nada from tabela_que_nao_existe";
     FCds = ExecutarSQL(sql, Variant(StrToIntDef(RepParam("pQtd"), 3)));
+    if (FModo == "espera") {
+      std::FILE* marca = std::fopen(Trim(RepParam("pMarca")).c_str(), "w");
+      if (marca) std::fclose(marca);
+      for (int i = 0; i < 600; ++i) usleep(100000);
+    }
     try {
       int grupo = std::max(1, StrToIntDef(RepParam("pGrupo"), 1000000));
       bool quebra = Trim(RepParam("pQuebra")) == "1";

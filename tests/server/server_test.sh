@@ -216,19 +216,33 @@ fi
 
 # --- the server stops in the middle of a run ---------------------------------------------
 echo "documento anterior" >"$work/old.pdf"
-on_server "${long[@]}" --format pdf --db "$server:$scale_db" -o "$work/old.pdf" 2>"$work/stopped.err" &
+: >"$work/stopped.err"
+files_before=$(ls -A "$work")
+"$rpthost" run "${long[@]}" --format pdf --db "$server:$scale_db" --user SYSDBA --password-file "$password_file" \
+  -o "$work/old.pdf" 2>"$work/stopped.err" &
 run=$!
-# The run's trace appears beside the output once the database is open.
-for _ in $(seq 600); do
-  compgen -G "$work/old.pdf.trace.*" >/dev/null && break
-  sleep 0.01
+# The run is caught with a statement open on the server (the engine's monitoring
+# tables say so) and held there while the server stops.
+reading="select count(*) from MON\$STATEMENTS s join MON\$ATTACHMENTS a on a.MON\$ATTACHMENT_ID = s.MON\$ATTACHMENT_ID
+  where a.MON\$REMOTE_PID = $run and s.MON\$STATE > 0;"
+caught=no
+for _ in $(seq 200); do
+  open=$(printf 'set list on;\n%s\n' "$reading" | server_sql "$scale_db" 2>/dev/null | awk 'NF == 2 {print $2}')
+  if [ "${open:-0}" -gt 0 ]; then
+    kill -STOP "$run" && caught=yes
+    break
+  fi
+  kill -0 "$run" 2>/dev/null || break
 done
 "$repo/scripts/server" stop --dir "$server_dir" >/dev/null
+kill -CONT "$run" 2>/dev/null
 wait "$run"
 code=$?
 message=$(cat "$work/stopped.err")
-leftovers=$(compgen -G "$work/old.pdf.*" || true)
-if [ "$code" = 3 ] && [[ $message == *"$server"* && $message == *"$scale_db"* ]] &&
+leftovers=$(comm -13 <(echo "$files_before") <(ls -A "$work"))
+if [ "$caught" != yes ]; then
+  fail "o relatório não foi visto lendo o banco: código $code"
+elif [ "$code" = 3 ] && [[ $message == *"$server"* && $message == *"$scale_db"* ]] &&
   [ "$(cat "$work/old.pdf")" = "documento anterior" ] && [ -z "$leftovers" ]; then
   pass "servidor parado no meio: sai com 3, nomeia o banco, o arquivo anterior fica intacto"
 else
