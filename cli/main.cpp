@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
 
   auto* run = app.add_subcommand("run", "executa um relatório");
   std::string report, database, format = "pdf", output, layout;
-  std::vector<std::string> params, values;
+  std::vector<std::string> params, values, datasets;
   run->add_option("report", report, "o relatório (RptInstallmentsDue) ou o caminho do plug-in")->required();
   run->add_option("--db", database, "banco de dados: caminho do arquivo (embutido) ou host:/caminho");
   std::string server_user, password_file;
@@ -155,6 +155,8 @@ int main(int argc, char** argv) {
       ->check(CLI::ExistingFile);
   run->add_option("-p,--param", params, "parâmetro como digitado no formulário: NOME=TEXTO");
   run->add_option("--value", values, "valor publicado antes da execução: CHAVE=TEXTO");
+  run->add_option("--dataset", datasets,
+                  "conjunto de dados entregue ao relatório: PARAMETRO=ARQUIVO.csv (o parâmetro recebe o número do conjunto)");
   run->add_option("--format", format, "trace, pdf, html, txt, xlsx ou csv")
       ->check(CLI::IsMember({"trace", "pdf", "html", "txt", "xlsx", "csv"}));
   run->add_option("-o,--output", output, "arquivo de saída (padrão: saída padrão para trace e txt)");
@@ -249,6 +251,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "rpthost: %s\n", refusal.c_str());
       return 2;
     }
+    for (const auto& d : datasets) request.datasets.push_back(SplitAssignment(d, "--dataset"));
     cli::ProgressBar bar;
     request.observer = &bar;
     host::RunResult result = host::RunReport(request);

@@ -235,3 +235,6 @@ select iif(count(distinct CODIGOESCRIT) = 2, 1, 0) from VENDACOMISSAORECEBER whe
 
 -- check: a transfer paid before the buyer paid anything of its installment
 select count(*) from VENDAPARCELAREPASSEBAIXA RB where RB.CODIGOESCRIT = 1 and not exists (select 1 from VENDAPARCELARECEBERBAIXA B where B.CODIGOESCRIT = RB.CODIGOESCRIT and B.CODIGOVENDA = RB.CODIGOVENDA and B.CODIGOPARCELA = RB.CODIGOPARCELA);
+
+-- check: a promissory note of an account receivable without guarantor
+select count(*) from FPRCONTARECEBER R join NOTAPROMISSORIA N on N.CODIGOESCRIT = R.CODIGOESCRIT and N.CODIGONOTAPROMISSORIA = R.CODIGONOTAPROMISSORIA where not exists (select 1 from FPRCONTARECEBERFIADOR F where F.CODIGOESCRIT = R.CODIGOESCRIT and F.CODIGORECEBERCAB = R.CODIGORECEBERCAB);

@@ -1,5 +1,8 @@
 #include "host/plugin/run.h"
 
+#include <strings.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +11,7 @@
 #include <optional>
 
 #include "host/data/connection.h"
+#include "host/data/csv.h"
 #include "host/data/services.h"
 #include "host/layout/layout.h"
 #include "host/plugin/form.h"
@@ -139,6 +143,18 @@ RunResult RunReport(const RunRequest& request) {
       }
     }
     report.SetConnection(connection.get());
+    // A data set handed over fills its parameter with its handle, as the form would.
+    for (const auto& [name, file] : request.datasets) {
+      if (defs && request.param_checks == ParamChecks::Full && !defs->Find(name))
+        throw FormRefusal("parâmetro desconhecido '" + name + "' em --dataset");
+      std::string handle = std::to_string(report.HandOverDataSet(LoadCsvDataSet(file)));
+      auto same = [&](const FormText& t) { return strcasecmp(t.name.c_str(), name.c_str()) == 0; };
+      auto found = std::find_if(form_texts.begin(), form_texts.end(), same);
+      if (found != form_texts.end())
+        *found = {found->name, handle, true};
+      else
+        form_texts.push_back({name, handle, true});
+    }
 
     const TnrwBaseDllClass* cls = plugin->ClassDll();
     if (!cls) throw HostError("plug-in " + plugin->path() + ": ClassDll não registrou classe de relatório");

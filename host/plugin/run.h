@@ -26,6 +26,9 @@ struct RunRequest {
   std::string database;       // file path (embedded) or host:/path
   std::vector<std::pair<std::string, std::string>> params;  // form texts
   std::vector<std::pair<std::string, std::string>> values;  // published before the run
+  // Data sets handed over: parameter name → CSV file (host/data/csv.h). The
+  // parameter receives the data set's handle (TnrwReport::HandOverDataSet).
+  std::vector<std::pair<std::string, std::string>> datasets;
   RunFormat format = RunFormat::Trace;
   std::string output;         // "" writes a trace or text to standard output
   std::string plugin_folder;  // "" for DefaultPluginFolder()

@@ -60,6 +60,16 @@ void TnrwReport::SetSink(EventSink* sink) {
 
 void TnrwReport::SetHostDataSet(std::unique_ptr<TnClientDataSet> dataset) { host_dataset_ = std::move(dataset); }
 
+int TnrwReport::HandOverDataSet(std::unique_ptr<TnClientDataSet> dataset) {
+  handed_over_.push_back(std::move(dataset));
+  return static_cast<int>(handed_over_.size());
+}
+
+TnClientDataSet* TnrwReport::HandedOverDataSet(int handle) const {
+  if (handle < 1 || handle > static_cast<int>(handed_over_.size())) return nullptr;
+  return handed_over_[handle - 1].get();
+}
+
 double TnrwReport::Height(int section) const { return model_->Unlimited() ? 0 : model_->SectionHeight(section); }
 
 void TnrwReport::StartPage() {

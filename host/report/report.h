@@ -143,6 +143,13 @@ class TnrwReport : public TnpqPowerQuery {
   TnClientDataSet* HostDataSet() const { return host_dataset_.get(); }
   void SetHostDataSet(std::unique_ptr<TnClientDataSet> dataset);
 
+  // Data sets the caller hands over to the report, kept for the whole run.
+  // The caller writes a data set's handle (a decimal number, from 1) into the
+  // report's parameter; the report asks for it by that number and never owns
+  // it. An unknown handle gives null.
+  int HandOverDataSet(std::unique_ptr<TnClientDataSet> dataset);
+  TnClientDataSet* HandedOverDataSet(int handle) const;
+
  private:
   void Print(int section, EventSink::By by);
   void StartPage();
@@ -158,6 +165,7 @@ class TnrwReport : public TnpqPowerQuery {
   std::map<std::string, std::unique_ptr<TnpqShape>> shapes_;
   std::map<std::string, std::unique_ptr<TnpqImage>> images_;
   std::unique_ptr<TnClientDataSet> host_dataset_;
+  std::vector<std::unique_ptr<TnClientDataSet>> handed_over_;
   std::string message_caption_;
 
   bool printing_ = false;

@@ -231,6 +231,24 @@ TEST(RptReceivedByProperty, Filters) {
   }
 }
 
+TEST(RptReceivedByProperty, PropertyWithoutValueSharesNothing) {
+  // Sale 1 (1.000,00): property 1 holds the whole value, property 2 none.
+  ScratchDatabase db(R"sql(
+insert into ESCRITORIO (CODIGOESCRIT) values (1);
+insert into IMOVEL (CODIGOESCRIT, CODIGOIMOVEL) values (1, 1);
+insert into IMOVEL (CODIGOESCRIT, CODIGOIMOVEL) values (1, 2);
+insert into VENDA (CODIGOESCRIT, CODIGOVENDA, VALORTOTALVENDA) values (1, 1, 1000.00);
+insert into VENDAIMOVEL (CODIGOESCRIT, CODIGOVENDA, CODIGOIMOVEL, VALORVENDA) values (1, 1, 1, 1000.00);
+insert into VENDAIMOVEL (CODIGOESCRIT, CODIGOVENDA, CODIGOIMOVEL, VALORVENDA) values (1, 1, 2, 0);
+insert into VENDAPARCELARECEBERBAIXA (CODIGOESCRIT, CODIGOVENDA, CODIGOPARCELA, CODIGOBAIXA, DATABAIXA, VALORBAIXA) values (1, 1, 1, 1, '2026-02-10', 100.00);
+)sql");
+  ReportRun run = RunTrace(kRelatorio, db.path(), Parametros("01/02/2026", "28/02/2026"));
+  ASSERT_EQ(run.result.status, host::RunResult::Status::Done) << run.result.message;
+  EXPECT_EQ(Linhas(run, 8, {"pDescrColunaDetalhar", "R1", "R13", "R15"}),
+            (std::vector<std::string>{"1|100,00|100,00|10,00", "2|0,00|0,00|"}));
+  EXPECT_EQ(Linhas(run, 9, {"R1", "R13"}), std::vector<std::string>{"100,00|100,00"});
+}
+
 TEST(RptReceivedByProperty, NoReceiptsPublishesNothing) {
   ScratchDatabase db(kBase);
   ReportRun run = RunTrace(kRelatorio, db.path(), Parametros("01/01/2025", "31/12/2025"));

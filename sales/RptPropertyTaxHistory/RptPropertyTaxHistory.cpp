@@ -44,14 +44,17 @@ void TRptPropertyTaxHistory::DoParamExit(TObject*, TnpqParamItem*) {}
 void TRptPropertyTaxHistory::DepoisConfigurar(TObject* parent) {
   TnrwBaseDll::DepoisConfigurar(parent);
   auto* picker = dynamic_cast<TnFraCtrlNDLink*>(Report->GetParams()->EdFindFieldControl("pCodigoImovel"));
+  // The form may outlive this instance: the handler holds only the report object.
   if (picker)
-    picker->OnMontarFiltro = [this](TObject* sender, std::string& filtro) { FiltrarImoveisPorEmpreendimento(sender, filtro); };
+    picker->OnMontarFiltro = [report = Report](TObject*, std::string& filtro) { FiltroImoveis(report, filtro); };
 }
+
+void TRptPropertyTaxHistory::FiltrarImoveisPorEmpreendimento(TObject*, std::string& filtro) { FiltroImoveis(Report, filtro); }
 
 // The developments are chosen by an expression, so the properties are picked
 // by a sub-select on it: the picker's own query decides which exist.
-void TRptPropertyTaxHistory::FiltrarImoveisPorEmpreendimento(TObject*, std::string& filtro) {
-  TnpqPowerParam* params = Report->GetParams();
+void TRptPropertyTaxHistory::FiltroImoveis(TnrwReport* report, std::string& filtro) {
+  TnpqPowerParam* params = report->GetParams();
   const int empresa = StrToIntDef(params->Param("pCodigoEscrit")->GetAsString(), 0);
   const std::string empreendimentos = Trim(params->EdFindFieldControl("pCodigoEmpreend")->GetAsString());
   if (empresa <= 0 || empreendimentos.empty()) return;

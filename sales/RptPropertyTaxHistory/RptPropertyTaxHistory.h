@@ -64,6 +64,7 @@ class TRptPropertyTaxHistory : public host::TnrwBaseDll {
   void FiltrarImoveisPorEmpreendimento(host::TObject* sender, std::string& filtro);
 
  private:
+  static void FiltroImoveis(host::TnrwReport* report, std::string& filtro);
   void LerParametros();
   void ValidarAno(const char* parametro, int ano);
   std::string Condicoes() const;

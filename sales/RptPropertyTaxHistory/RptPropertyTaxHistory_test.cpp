@@ -247,8 +247,11 @@ TEST(RptPropertyTaxHistory, PickerOffersThePropertiesOfTheChosenDevelopments) {
     params->DeclareLookup("pCodigoImovel");
     params->SetParamText("pCodigoEscrit", c.empresa);
     params->EdFindFieldControl("pCodigoEmpreend")->SetAsString(c.empreendimentos);
-    rpt_property_tax_history::TRptPropertyTaxHistory r(&report);
-    r.DepoisConfigurar(nullptr);
+    {
+      // The form's instance goes before the picker asks: the filter still works.
+      rpt_property_tax_history::TRptPropertyTaxHistory r(&report);
+      r.DepoisConfigurar(nullptr);
+    }
     auto* picker = dynamic_cast<host::TnFraCtrlNDLink*>(params->EdFindFieldControl("pCodigoImovel"));
     ASSERT_NE(picker, nullptr);
     ASSERT_TRUE(picker->OnMontarFiltro);

@@ -125,13 +125,14 @@ std::vector<std::string> ReportRun::Statements() const {
 bool ReportRun::Ended() const { return !events.empty() && events.back()["event"] == "end"; }
 
 ReportRun RunTrace(const std::string& report, const std::string& database, const Params& params, const Params& values,
-             host::RunFormat format) {
+             host::RunFormat format, const Params& datasets) {
   ReportRun run;
   host::RunRequest request;
   request.report = report;
   request.database = database;
   request.params = params;
   request.values = values;
+  request.datasets = datasets;
   request.format = format;
   request.output = TempPath(format == host::RunFormat::Trace ? ".jsonl" : ".out");
   request.plugin_folder = PLUGIN_DIR;

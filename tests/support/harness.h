@@ -60,8 +60,9 @@ inline const std::string kTestReport = std::string(TEST_PLUGIN_DIR) + "/RptTestR
 // plug-in as given (no defaults, no value checks), so that tests see its own
 // handling of any text; a name its definitions lack is still refused. With a document format the run
 // paginates by the layout (and renders to a temporary file, then removed).
+// datasets hands CSV files over as data sets (parameter name → file).
 ReportRun RunTrace(const std::string& report, const std::string& database, const Params& params,
-             const Params& values = {}, host::RunFormat format = host::RunFormat::Trace);
+             const Params& values = {}, host::RunFormat format = host::RunFormat::Trace, const Params& datasets = {});
 
 // Runs and renders to a file of the format; returns the result.
 host::RunResult RunDocument(const std::string& report, const std::string& database, const Params& params,
