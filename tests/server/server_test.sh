@@ -10,6 +10,7 @@ set -uo pipefail
 
 rpthost=$1
 repo=$2
+cd "$repo" || exit 2  # the README's examples name files of the repository
 work=$(mktemp -d)
 server_dir=$work/server
 failures=0
@@ -32,7 +33,7 @@ finish() {
 
 # --- the server, on the first free port of a few -------------------------------
 port=
-for try in 1 2 3 4 5 6; do
+for _ in 1 2 3 4 5 6; do
   candidate=$((31000 + RANDOM % 3000))
   if "$repo/scripts/server" start --dir "$server_dir" --port "$candidate" >"$work/start.out" 2>&1; then
     port=$candidate
