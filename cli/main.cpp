@@ -3,6 +3,7 @@
 //   rpthost list                       the deliverables, their versions and what they print
 //   rpthost params REPORT [--json]     the parameters a report asks for
 //   rpthost run REPORT [options]       one report to a trace, PDF, HTML or text
+//                                      (--db host/port:/path --user U --password-file F: on a server)
 //   rpthost db init PATH [--force]     an empty database with the schema
 //   rpthost demo [PATH] [--scale N]    the demo database (or a generated one);
 //                                      an existing PATH needs --force
@@ -23,6 +24,7 @@
 #include "cli/output_guard.h"
 #include "cli/progress.h"
 #include "db/database.h"
+#include "host/data/server_login.h"
 #include "host/plugin/plugin.h"
 #include "host/plugin/run.h"
 #include "host/report/param_defs.h"
@@ -149,6 +151,10 @@ int main(int argc, char** argv) {
   std::vector<std::string> params, values, datasets;
   run->add_option("report", report, "o relatório (RptInstallmentsDue) ou o caminho do plug-in")->required();
   run->add_option("--db", database, "banco de dados: caminho do arquivo (embutido) ou host:/caminho");
+  std::string server_user, password_file;
+  run->add_option("--user", server_user, "usuário do servidor Firebird (padrão: ISC_USER)");
+  run->add_option("--password-file", password_file, "arquivo cuja primeira linha é a senha (padrão: ISC_PASSWORD)")
+      ->check(CLI::ExistingFile);
   run->add_option("-p,--param", params, "parâmetro como digitado no formulário: NOME=TEXTO");
   run->add_option("--value", values, "valor publicado antes da execução: CHAVE=TEXTO");
   run->add_option("--dataset", datasets,
@@ -228,6 +234,8 @@ int main(int argc, char** argv) {
       return 0;
     }
 
+    if (!server_user.empty() || !password_file.empty())
+      host::SetServerLogin({server_user, password_file.empty() ? "" : host::ReadPasswordFile(password_file)});
     host::RunRequest request;
     request.report = report;
     request.database = database;

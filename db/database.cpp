@@ -4,6 +4,7 @@
 
 #include "db/scripts.h"
 #include "host/data/connection.h"
+#include "host/data/server_login.h"
 #include "host/runtime/exceptions.h"
 
 namespace db {
@@ -23,11 +24,13 @@ const std::string& DemoScript() {
 namespace {
 std::unique_ptr<host::Connection> Fresh(const std::string& path) {
   std::error_code ec;
-  if (path.find(':') == std::string::npos || fs::exists(path)) {
+  // A database on a server is made by the server, in its own folders; it
+  // refuses to make one over an existing file.
+  if (host::ServerOf(path).empty() || fs::exists(path)) {
     fs::remove(path, ec);
     if (ec) throw host::HostError("banco de dados " + path + ": não foi possível substituir: " + ec.message());
+    if (fs::path(path).has_parent_path()) fs::create_directories(fs::path(path).parent_path(), ec);
   }
-  if (fs::path(path).has_parent_path()) fs::create_directories(fs::path(path).parent_path(), ec);
   auto connection = host::Connection::Create(path);
   connection->RunScript(SchemaScript(), "db/schema.sql");
   return connection;

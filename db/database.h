@@ -1,6 +1,7 @@
 // Making databases: empty with the schema, the demo, or a generated one at scale.
 // The schema and demo scripts are compiled into the program, so rpthost needs
-// no file beside it. An existing file at the path is replaced.
+// no file beside it. An existing file at the path is replaced; a database on a
+// server ("host/port:/path") is made by the server and must not exist yet.
 #pragma once
 
 #include <string>

@@ -17,6 +17,7 @@
 #include <strings.h>
 
 #include "host/data/column_store.h"
+#include "host/data/server_login.h"
 #include "host/runtime/exceptions.h"
 
 namespace host {
@@ -250,7 +251,12 @@ IXpbBuilder* MakeDpb(ThrowStatusWrapper* st, bool create) {
   // Paths are UTF-8; without this the client reads them in the system's
   // character set and a folder named "ção" cannot be opened.
   dpb->insertTag(st, isc_dpb_utf8_filename);
-  if (!std::getenv("ISC_USER")) dpb->insertString(st, isc_dpb_user_name, "SYSDBA");
+  const ServerLogin& login = CurrentServerLogin();
+  if (!login.user.empty())
+    dpb->insertString(st, isc_dpb_user_name, login.user.c_str());
+  else if (!std::getenv("ISC_USER"))
+    dpb->insertString(st, isc_dpb_user_name, "SYSDBA");
+  if (!login.password.empty()) dpb->insertString(st, isc_dpb_password, login.password.c_str());
   if (create) {
     dpb->insertString(st, isc_dpb_set_db_charset, "UTF8");
     dpb->insertInt(st, isc_dpb_sql_dialect, 3);
@@ -302,7 +308,7 @@ std::unique_ptr<Connection> Connection::Open(const std::string& database, Mode m
       // A process whose engine opened the file for itself (another program,
       // or one configured otherwise) lets go when it ends.
       if (!Holds(e.getStatus(), isc_already_opened))
-        throw HostError("banco de dados " + database + ": não foi possível abrir: " + FormatStatus(e.getStatus()));
+        throw HostError(OpenFailureMessage(database, e.getStatus()->getErrors()[1], FormatStatus(e.getStatus())));
       if (std::chrono::steady_clock::now() >= give_up)
         throw HostError("banco de dados " + database + ": banco em uso por outro processo");
       std::this_thread::sleep_for(std::chrono::milliseconds(200));

@@ -2,7 +2,7 @@
 //
 // A plain file path runs the engine embedded in this process (no server);
 // "host:/path" (or "host/port:/path") reaches a Firebird server, with the
-// user and password of ISC_USER / ISC_PASSWORD. Reports run inside one
+// login of host/data/server_login.h (or ISC_USER / ISC_PASSWORD). Reports run inside one
 // read-only snapshot transaction, so that every query of a run sees the same
 // data; scripts and the demo generator write through a read-write one.
 //
