@@ -90,7 +90,8 @@ BENCHMARK(BM_RenderHtml)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark
 
 // The data phase beside the rendering: the installments receivable report on a
 // generated database (about 25 thousand installments, some 55 thousand bands),
-// once to a trace only and once through to a PDF.
+// once to a trace only, once through to a PDF, and to the spreadsheets (whose
+// peak memory stays that of the data phase: rows are written as they come).
 void ReportRun(benchmark::State& state, host::RunFormat format, const char* ext) {
   static const std::string database = [] {
     std::string path = (WorkDir() / "scaled.fdb").string();
@@ -119,8 +120,12 @@ void ReportRun(benchmark::State& state, host::RunFormat format, const char* ext)
 }
 void BM_ReportDataPhase(benchmark::State& state) { ReportRun(state, host::RunFormat::Trace, "jsonl"); }
 void BM_ReportToPdf(benchmark::State& state) { ReportRun(state, host::RunFormat::Pdf, "pdf"); }
+void BM_ReportToXlsx(benchmark::State& state) { ReportRun(state, host::RunFormat::Xlsx, "xlsx"); }
+void BM_ReportToCsv(benchmark::State& state) { ReportRun(state, host::RunFormat::Csv, "csv"); }
 BENCHMARK(BM_ReportDataPhase)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportToPdf)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportToXlsx)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportToCsv)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
