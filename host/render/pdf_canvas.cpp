@@ -94,7 +94,7 @@ class PdfCanvas : public Canvas {
     double clip_height = std::min(draw.height, frame_.visible_height - draw.y) * kPt;
     if (clip_height <= 0) return;
     const int room = static_cast<int>(draw.width * kPt * PANGO_SCALE);
-    double x_offset = 0;
+    double x_offset = 0, y_offset = 0;
     ShapedText shaped;
     if (item.wrap) {
       const ShapeRequest request{&item, item.size, room, item.align, true};
@@ -128,12 +128,24 @@ class PdfCanvas : public Canvas {
         std::replace(flat.begin(), flat.end(), '\r', ' ');
         line = flat;
       }
-      const ShapeRequest request{&item, item.size, -1, Align::Left, false};
+      ShapeRequest request{&item, item.size, -1, Align::Left, false};
       shaped = shaper_->Shape(request, line);
       int width = 0, height = 0;
       pango_layout_get_size(shaped.get(), &width, &height);
       if (width > room) {
-        // Too long for its box: keep the letters that fit whole and drop the rest,
+        // Wider than its box: the letter shrinks to fit, down to a floor, so
+        // that a number or a code prints whole; the baseline stays in place.
+        const int baseline = pango_layout_get_baseline(shaped.get());
+        const double smallest = item.size * kSmallestTextScale;
+        for (int attempt = 0; attempt < 3 && width > room && request.size > smallest; ++attempt) {
+          request.size = std::max(smallest, request.size * FitScale(width, room) * 0.999);
+          shaped = shaper_->Shape(request, line);
+          pango_layout_get_size(shaped.get(), &width, &height);
+        }
+        y_offset = static_cast<double>(baseline - pango_layout_get_baseline(shaped.get())) / PANGO_SCALE;
+      }
+      if (width > room) {
+        // Too long even so: keep the letters that fit whole and drop the rest,
         // so that it neither spills into the next column nor hides in the file.
         int index = 0, trailing = 0;
         pango_layout_xy_to_index(shaped.get(), room, 0, &index, &trailing);
@@ -149,7 +161,7 @@ class PdfCanvas : public Canvas {
     PangoRectangle ink;
     pango_layout_get_extents(shaped.get(), &ink, nullptr);
     const double ink_left = x_offset + static_cast<double>(ink.x) / PANGO_SCALE;
-    const double ink_top = static_cast<double>(ink.y) / PANGO_SCALE;
+    const double ink_top = y_offset + static_cast<double>(ink.y) / PANGO_SCALE;
     const bool inside = ink.width == 0 || (ink_left >= 0 && ink_left + static_cast<double>(ink.width) / PANGO_SCALE <=
                                                                  static_cast<double>(room) / PANGO_SCALE &&
                                            ink_top >= 0 && ink_top + static_cast<double>(ink.height) / PANGO_SCALE <= clip_height);
@@ -158,7 +170,7 @@ class PdfCanvas : public Canvas {
       cairo_rectangle(cr_, draw.x * kPt, draw.y * kPt, draw.width * kPt, clip_height);
       cairo_clip(cr_);
     }
-    cairo_move_to(cr_, draw.x * kPt + x_offset, draw.y * kPt);
+    cairo_move_to(cr_, draw.x * kPt + x_offset, draw.y * kPt + y_offset);
     pango_cairo_show_layout(cr_, shaped.get());
     if (!inside) cairo_restore(cr_);
   }
