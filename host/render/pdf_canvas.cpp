@@ -158,13 +158,7 @@ class PdfCanvas : public Canvas {
     SetColour(item.colour ? &*item.colour : nullptr);
     // Most texts lie inside their box: those draw as they are, and only the
     // ink that would cross the box's edges is clipped.
-    PangoRectangle ink;
-    pango_layout_get_extents(shaped.get(), &ink, nullptr);
-    const double ink_left = x_offset + static_cast<double>(ink.x) / PANGO_SCALE;
-    const double ink_top = y_offset + static_cast<double>(ink.y) / PANGO_SCALE;
-    const bool inside = ink.width == 0 || (ink_left >= 0 && ink_left + static_cast<double>(ink.width) / PANGO_SCALE <=
-                                                                 static_cast<double>(room) / PANGO_SCALE &&
-                                           ink_top >= 0 && ink_top + static_cast<double>(ink.height) / PANGO_SCALE <= clip_height);
+    const bool inside = InkInside(shaped.get(), x_offset, y_offset, static_cast<double>(room) / PANGO_SCALE, clip_height);
     if (!inside) {
       cairo_save(cr_);
       cairo_rectangle(cr_, draw.x * kPt, draw.y * kPt, draw.width * kPt, clip_height);
@@ -259,6 +253,18 @@ class PdfCanvas : public Canvas {
     if (status != CAIRO_STATUS_SUCCESS) {
       throw HostError("PDF " + path_ + ": " + cairo_status_to_string(status));
     }
+  }
+
+  // Whether the layout's ink, drawn at (dx, dy) points from a box's corner,
+  // stays within the box's width and height (points).
+  static bool InkInside(PangoLayout* layout, double dx, double dy, double width, double height) {
+    PangoRectangle ink;
+    pango_layout_get_extents(layout, &ink, nullptr);
+    if (ink.width == 0 || ink.height == 0) return true;
+    const double left = dx + static_cast<double>(ink.x) / PANGO_SCALE;
+    const double top = dy + static_cast<double>(ink.y) / PANGO_SCALE;
+    return left >= 0 && top >= 0 && left + static_cast<double>(ink.width) / PANGO_SCALE <= width &&
+           top + static_cast<double>(ink.height) / PANGO_SCALE <= height;
   }
 
   void SetColour(const Colour* c) {

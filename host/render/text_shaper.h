@@ -51,9 +51,9 @@ struct ShapeRequest {
 class TextShaper {
  public:
   // context: where fonts and options come from (a cairo context's, for the PDF).
-  explicit TextShaper(PangoContext* context, size_t capacity = 16384);
+  explicit TextShaper(PangoContext* context, size_t capacity = 8192);
   // A context of its own, unhinted, for measuring only.
-  explicit TextShaper(size_t capacity = 16384);
+  explicit TextShaper(size_t capacity = 8192);
   ~TextShaper();
   TextShaper(const TextShaper&) = delete;
   TextShaper& operator=(const TextShaper&) = delete;
