@@ -122,8 +122,11 @@ class HtmlCanvas : public Canvas {
       }
       // Wider than its box: a smaller letter, as on paper, so that a number
       // or a code shows whole (rounded down, so that it never grows back).
-      const double scale = FitScale(shaper_.LineWidth(item, item.size, flat), draw.width / kMmPerPt);
-      if (scale < 1) size = std::floor(item.size * scale * 100) / 100;
+      const double room = draw.width / kMmPerPt;
+      if (shaper_.UpperLineWidth(item, item.size, flat) > room) {
+        const double scale = FitScale(shaper_.LineWidth(item, item.size, flat), room);
+        if (scale < 1) size = std::floor(item.size * scale * 100) / 100;
+      }
     }
     line_ += "\" style=\"left:" + Mm(draw.x) + "mm;top:" + Mm(draw.y) + "mm;width:" + Mm(draw.width) +
              "mm;height:" + Mm(height) + "mm";

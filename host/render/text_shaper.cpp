@@ -103,4 +103,30 @@ double TextShaper::LineWidth(const LayoutItem& item, double size, std::string_vi
   return static_cast<double>(width) / PANGO_SCALE;
 }
 
+double TextShaper::UpperLineWidth(const LayoutItem& item, double size, std::string_view text) {
+  // Kerning may widen a pair a little; the margin keeps this an upper width.
+  constexpr double kKerningMargin = 1.05;
+  constexpr double kMeasureSize = 100;
+  std::string font = item.font;
+  font += item.bold ? "\x1f" "b" : "\x1f-";
+  font += item.italic ? 'i' : '-';
+  auto& advances = advances_[font];
+  double width = 0;
+  size_t i = 0;
+  while (i < text.size()) {
+    const unsigned char b = static_cast<unsigned char>(text[i]);
+    const size_t length = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
+    char32_t c = length == 1 ? b : length == 2 ? (b & 0x1F) : length == 3 ? (b & 0x0F) : (b & 0x07);
+    for (size_t k = 1; k < length && i + k < text.size(); ++k) c = (c << 6) | (text[i + k] & 0x3F);
+    auto found = advances.find(c);
+    if (found == advances.end()) {
+      const double advance = LineWidth(item, kMeasureSize, text.substr(i, length)) / kMeasureSize;
+      found = advances.emplace(c, advance).first;
+    }
+    width += found->second;
+    i += length;
+  }
+  return width * size * kKerningMargin;
+}
+
 }  // namespace host

@@ -63,6 +63,11 @@ class TextShaper {
   // The width in points of text set on one line in the item's font at size.
   double LineWidth(const LayoutItem& item, double size, std::string_view text);
 
+  // A quick width in points that a one-line text does not exceed but by
+  // kerning: the sum of its letters' own widths, each measured once per
+  // font. A text whose upper width fits its box needs no shaping to say so.
+  double UpperLineWidth(const LayoutItem& item, double size, std::string_view text);
+
   size_t size() const { return order_.size(); }
 
  private:
@@ -77,6 +82,8 @@ class TextShaper {
   std::list<Entry> order_;  // most recently used first
   std::unordered_map<std::string_view, std::list<Entry>::iterator> index_;
   std::unordered_map<std::string, PangoFontDescription*> fonts_;
+  // Per font (family, bold, italic): each letter's width at one point.
+  std::unordered_map<std::string, std::unordered_map<char32_t, double>> advances_;
 };
 
 // How much a one-line text of `width` must shrink to fit `room`: 1 when it
