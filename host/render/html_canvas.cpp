@@ -4,11 +4,13 @@
 // after it; bands and items are positioned absolutely in mm, so the browser's
 // print matches the PDF's placement.
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <vector>
 
 #include "host/render/canvas.h"
 #include "host/render/render.h"
+#include "host/render/text_shaper.h"
 #include "host/runtime/exceptions.h"
 
 namespace host {
@@ -111,9 +113,24 @@ class HtmlCanvas : public Canvas {
     if (item.align == Align::Right) line_ += " r";
     if (item.bold) line_ += " b";
     if (item.italic) line_ += " i";
+    std::string flat;
+    double size = item.size;
+    if (!item.wrap) {
+      flat = draw.text;
+      for (char& c : flat) {
+        if (c == '\n') c = ' ';
+      }
+      // Wider than its box: a smaller letter, as on paper, so that a number
+      // or a code shows whole (rounded down, so that it never grows back).
+      const double room = draw.width / kMmPerPt;
+      if (shaper_.UpperLineWidth(item, item.size, flat) > room) {
+        const double scale = FitScale(shaper_.LineWidth(item, item.size, flat), room);
+        if (scale < 1) size = std::floor(item.size * scale * 100) / 100;
+      }
+    }
     line_ += "\" style=\"left:" + Mm(draw.x) + "mm;top:" + Mm(draw.y) + "mm;width:" + Mm(draw.width) +
              "mm;height:" + Mm(height) + "mm";
-    if (item.size != layout_.FontSize()) line_ += ";font-size:" + Mm(item.size) + "pt";
+    if (size != layout_.FontSize()) line_ += ";font-size:" + Mm(size) + "pt";
     if (item.font != layout_.FontFamily()) {
       line_ += ";font-family:'";
       Escape(line_, item.font);
@@ -124,10 +141,6 @@ class HtmlCanvas : public Canvas {
     if (item.wrap) {
       Escape(line_, draw.text);
     } else {
-      std::string flat = draw.text;
-      for (char& c : flat) {
-        if (c == '\n') c = ' ';
-      }
       Escape(line_, flat);
     }
     line_ += "</div>";
@@ -187,6 +200,7 @@ class HtmlCanvas : public Canvas {
   std::ofstream out_;
   BandFrame frame_;
   std::string line_;
+  TextShaper shaper_;  // widths of one-line texts, to shrink those that do not fit
 };
 
 }  // namespace

@@ -8,11 +8,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <map>
-#include <tuple>
+#include <memory>
+#include <string_view>
 
 #include "host/render/canvas.h"
 #include "host/render/render.h"
+#include "host/render/text_shaper.h"
 #include "host/runtime/exceptions.h"
 
 namespace host {
@@ -41,22 +42,22 @@ class PdfCanvas : public Canvas {
     }
     cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "rpthost");
     cr_ = cairo_create(surface_);
-    text_ = pango_cairo_create_layout(cr_);
+    PangoContext* context = pango_cairo_create_context(cr_);
     // Metrics hinted to whole points would make text jump; keep them exact.
     cairo_font_options_t* font_options = cairo_font_options_create();
     cairo_font_options_set_hint_metrics(font_options, CAIRO_HINT_METRICS_OFF);
     cairo_font_options_set_hint_style(font_options, CAIRO_HINT_STYLE_NONE);
-    pango_cairo_context_set_font_options(pango_layout_get_context(text_), font_options);
+    pango_cairo_context_set_font_options(context, font_options);
     cairo_font_options_destroy(font_options);
-    pango_layout_context_changed(text_);
+    shaper_ = std::make_unique<TextShaper>(context);
+    g_object_unref(context);
   }
 
   ~PdfCanvas() override {
-    for (auto& [key, desc] : fonts_) pango_font_description_free(desc);
     for (cairo_surface_t* s : pictures_) {
       if (s) cairo_surface_destroy(s);
     }
-    if (text_) g_object_unref(text_);
+    shaper_.reset();
     if (cr_) cairo_destroy(cr_);
     if (surface_) cairo_surface_destroy(surface_);
     if (file_) std::fclose(file_);
@@ -90,21 +91,19 @@ class PdfCanvas : public Canvas {
 
   void DrawText(const TextDraw& draw) override {
     const LayoutItem& item = *draw.item;
-    pango_layout_set_font_description(text_, Font(item));
     double clip_height = std::min(draw.height, frame_.visible_height - draw.y) * kPt;
-    double x_offset = 0;
+    if (clip_height <= 0) return;
+    const int room = static_cast<int>(draw.width * kPt * PANGO_SCALE);
+    double x_offset = 0, y_offset = 0;
+    ShapedText shaped;
     if (item.wrap) {
-      pango_layout_set_width(text_, static_cast<int>(draw.width * kPt * PANGO_SCALE));
-      pango_layout_set_wrap(text_, PANGO_WRAP_WORD_CHAR);
-      pango_layout_set_alignment(text_, item.align == Align::Center  ? PANGO_ALIGN_CENTER
-                                        : item.align == Align::Right ? PANGO_ALIGN_RIGHT
-                                                                     : PANGO_ALIGN_LEFT);
-      pango_layout_set_text(text_, draw.text.data(), static_cast<int>(draw.text.size()));
+      const ShapeRequest request{&item, item.size, room, item.align, true};
+      shaped = shaper_->Shape(request, draw.text);
       // Only whole lines show. The text is cut after the last line that fits,
       // so that what is hidden is not in the file either (copy, search).
       double fits = 0;
       int cut = 0;
-      PangoLayoutIter* iter = pango_layout_get_iter(text_);
+      PangoLayoutIter* iter = pango_layout_get_iter(shaped.get());
       do {
         PangoRectangle logical;
         pango_layout_iter_get_line_extents(iter, nullptr, &logical);
@@ -116,36 +115,58 @@ class PdfCanvas : public Canvas {
       } while (pango_layout_iter_next_line(iter));
       pango_layout_iter_free(iter);
       clip_height = fits;
-      if (cut < static_cast<int>(draw.text.size())) pango_layout_set_text(text_, draw.text.data(), cut);
+      if (clip_height <= 0) return;
+      if (cut < static_cast<int>(draw.text.size())) {
+        shaped = shaper_->Shape(request, std::string_view(draw.text).substr(0, static_cast<size_t>(cut)));
+      }
     } else {
-      pango_layout_set_width(text_, -1);
-      pango_layout_set_alignment(text_, PANGO_ALIGN_LEFT);
-      std::string line = draw.text;
-      std::replace(line.begin(), line.end(), '\n', ' ');
-      std::replace(line.begin(), line.end(), '\r', ' ');
-      pango_layout_set_text(text_, line.data(), static_cast<int>(line.size()));
+      std::string_view line = draw.text;
+      std::string flat;
+      if (line.find_first_of("\r\n") != std::string_view::npos) {
+        flat = draw.text;
+        std::replace(flat.begin(), flat.end(), '\n', ' ');
+        std::replace(flat.begin(), flat.end(), '\r', ' ');
+        line = flat;
+      }
+      ShapeRequest request{&item, item.size, -1, Align::Left, false};
+      shaped = shaper_->Shape(request, line);
       int width = 0, height = 0;
-      pango_layout_get_size(text_, &width, &height);
-      const int room = static_cast<int>(draw.width * kPt * PANGO_SCALE);
+      pango_layout_get_size(shaped.get(), &width, &height);
       if (width > room) {
-        // Too long for its box: keep the letters that fit whole and drop the rest,
+        // Wider than its box: the letter shrinks to fit, down to a floor, so
+        // that a number or a code prints whole; the baseline stays in place.
+        const int baseline = pango_layout_get_baseline(shaped.get());
+        const double smallest = item.size * kSmallestTextScale;
+        for (int attempt = 0; attempt < 3 && width > room && request.size > smallest; ++attempt) {
+          request.size = std::max(smallest, request.size * FitScale(width, room) * 0.999);
+          shaped = shaper_->Shape(request, line);
+          pango_layout_get_size(shaped.get(), &width, &height);
+        }
+        y_offset = static_cast<double>(baseline - pango_layout_get_baseline(shaped.get())) / PANGO_SCALE;
+      }
+      if (width > room) {
+        // Too long even so: keep the letters that fit whole and drop the rest,
         // so that it neither spills into the next column nor hides in the file.
         int index = 0, trailing = 0;
-        pango_layout_xy_to_index(text_, room, 0, &index, &trailing);
-        pango_layout_set_text(text_, line.data(), index);
+        pango_layout_xy_to_index(shaped.get(), room, 0, &index, &trailing);
+        shaped = shaper_->Shape(request, line.substr(0, static_cast<size_t>(index)));
       } else if (item.align != Align::Left) {
         double slack = static_cast<double>(room - width) / PANGO_SCALE;
         x_offset = item.align == Align::Center ? slack / 2 : slack;
       }
     }
-    if (clip_height <= 0) return;
-    cairo_save(cr_);
-    cairo_rectangle(cr_, draw.x * kPt, draw.y * kPt, draw.width * kPt, clip_height);
-    cairo_clip(cr_);
     SetColour(item.colour ? &*item.colour : nullptr);
-    cairo_move_to(cr_, draw.x * kPt + x_offset, draw.y * kPt);
-    pango_cairo_show_layout(cr_, text_);
-    cairo_restore(cr_);
+    // Most texts lie inside their box: those draw as they are, and only the
+    // ink that would cross the box's edges is clipped.
+    const bool inside = InkInside(shaped.get(), x_offset, y_offset, static_cast<double>(room) / PANGO_SCALE, clip_height);
+    if (!inside) {
+      cairo_save(cr_);
+      cairo_rectangle(cr_, draw.x * kPt, draw.y * kPt, draw.width * kPt, clip_height);
+      cairo_clip(cr_);
+    }
+    cairo_move_to(cr_, draw.x * kPt + x_offset, draw.y * kPt + y_offset);
+    pango_cairo_show_layout(cr_, shaped.get());
+    if (!inside) cairo_restore(cr_);
   }
 
   void DrawShape(const LayoutItem& shape) override {
@@ -234,22 +255,21 @@ class PdfCanvas : public Canvas {
     }
   }
 
+  // Whether the layout's ink, drawn at (dx, dy) points from a box's corner,
+  // stays within the box's width and height (points).
+  static bool InkInside(PangoLayout* layout, double dx, double dy, double width, double height) {
+    PangoRectangle ink;
+    pango_layout_get_extents(layout, &ink, nullptr);
+    if (ink.width == 0 || ink.height == 0) return true;
+    const double left = dx + static_cast<double>(ink.x) / PANGO_SCALE;
+    const double top = dy + static_cast<double>(ink.y) / PANGO_SCALE;
+    return left >= 0 && top >= 0 && left + static_cast<double>(ink.width) / PANGO_SCALE <= width &&
+           top + static_cast<double>(ink.height) / PANGO_SCALE <= height;
+  }
+
   void SetColour(const Colour* c) {
     if (c) cairo_set_source_rgb(cr_, c->r, c->g, c->b);
     else cairo_set_source_rgb(cr_, 0, 0, 0);
-  }
-
-  const PangoFontDescription* Font(const LayoutItem& item) {
-    auto key = std::make_tuple(item.font, item.size, item.bold, item.italic);
-    auto it = fonts_.find(key);
-    if (it != fonts_.end()) return it->second;
-    PangoFontDescription* desc = pango_font_description_new();
-    pango_font_description_set_family(desc, item.font.c_str());
-    pango_font_description_set_absolute_size(desc, item.size * PANGO_SCALE);
-    pango_font_description_set_weight(desc, item.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_font_description_set_style(desc, item.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-    fonts_.emplace(key, desc);
-    return desc;
   }
 
   const Layout& layout_;
@@ -258,9 +278,8 @@ class PdfCanvas : public Canvas {
   int write_error_ = 0;
   cairo_surface_t* surface_ = nullptr;
   cairo_t* cr_ = nullptr;
-  PangoLayout* text_ = nullptr;
+  std::unique_ptr<TextShaper> shaper_;  // drawn layouts, shaped once per distinct text
   BandFrame frame_;
-  std::map<std::tuple<std::string, double, bool, bool>, PangoFontDescription*> fonts_;
   std::vector<cairo_surface_t*> pictures_;
 };
 

@@ -112,6 +112,16 @@ class TextCanvas : public Canvas {
     int row = Row(draw.y);
     std::vector<Glyph> glyphs = Glyphs(draw.text);
     if (!item.wrap) {
+      // A value wider than its box runs on into the blank cells beside it,
+      // before it when it is right-aligned, rather than losing its last digits.
+      int missing = Width(glyphs) - width;
+      if (missing > 0 && item.align == Align::Right) {
+        int take = std::min(missing, FreeCells(row, col - 1, -1));
+        col -= take;
+        width += take;
+        missing -= take;
+      }
+      if (missing > 0) width += std::min(missing, FreeCells(row, col + width, +1));
       Put(row, col, width, item.align, glyphs, 0, glyphs.size());
       return;
     }
@@ -174,6 +184,17 @@ class TextCanvas : public Canvas {
       if (cell != " ") return false;
     }
     return true;
+  }
+
+  // Blank cells from `from` on in `step` direction, keeping one blank before
+  // the next text so that the two do not run together.
+  int FreeCells(int row, int from, int step) const {
+    int free = 0;
+    for (int c = from; c >= 0 && c < columns_; c += step) {
+      if (grid_[row][c] != " ") return std::max(0, free - 1);
+      ++free;
+    }
+    return free;
   }
 
   // The end of the line that starts at `start`: after the last blank that keeps

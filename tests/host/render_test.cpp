@@ -327,5 +327,63 @@ TEST_F(RenderTest, AFullDeviceFailsEveryFormat) {
   }
 }
 
+// A code one digit wider than its field prints whole in every format, in a
+// smaller letter on paper and in HTML; a long text still stops at its box.
+TEST_F(RenderTest, NumbersWiderThanTheirFieldPrintWhole) {
+  const fs::path layout_path = dir_ / "narrow.toml";
+  {
+    std::ofstream out(layout_path);
+    out << "[page]\nsize = \"A4\"\norientation = \"portrait\"\n"
+           "margins = { top = 10, bottom = 10, left = 12, right = 12 }\n"
+           "[font]\nfamily = \"DejaVu Sans\"\nsize = 8\n"
+           "[section.1]\nheight = 6\n"
+           "  [[section.1.item]]\n  key = \"pCodigoPessoaPag\"\n  width = 10\n  align = \"right\"\n"
+           "  [[section.1.item]]\n  key = \"pNomePessoaPag\"\n  x = 14\n  width = 60\n"
+           "[section.2]\nheight = 6\n"
+           "  [[section.2.item]]\n  key = \"pDescImovel\"\n  width = 10\n";
+  }
+  const fs::path trace = dir_ / "narrow.jsonl";
+  {
+    std::ofstream out(trace);
+    out << "{\"event\":\"page\",\"number\":1}\n"
+           "{\"event\":\"value\",\"key\":\"pCodigoPessoaPag\",\"text\":\"101123\"}\n"
+           "{\"event\":\"value\",\"key\":\"pNomePessoaPag\",\"text\":\"Íris Müller\"}\n"
+           "{\"event\":\"value\",\"key\":\"pDescImovel\",\"text\":\"Apartamento Rua das Acácias, 120\"}\n"
+           "{\"event\":\"section\",\"number\":1,\"page\":1,\"by\":\"report\"}\n"
+           "{\"event\":\"section\",\"number\":2,\"page\":1,\"by\":\"report\"}\n"
+           "{\"event\":\"end\"}\n";
+  }
+  const Layout narrow = Layout::Load(layout_path.string());
+  const std::string pdf = (dir_ / "narrow.pdf").string();
+  const std::string html = (dir_ / "narrow.html").string();
+  const std::string txt = (dir_ / "narrow.txt").string();
+  RenderDocument(narrow, trace.string(), OutputFormat::Pdf, pdf, options_);
+  RenderDocument(narrow, trace.string(), OutputFormat::Html, html, options_);
+  RenderDocument(narrow, trace.string(), OutputFormat::Text, txt, options_);
+
+  for (const auto& [format, text] : {std::pair{"pdf", Shell("pdftotext -layout '" + pdf + "' -")},
+                                     std::pair{"html", ReadFile(html)}, std::pair{"txt", ReadFile(txt)}}) {
+    SCOPED_TRACE(format);
+    EXPECT_NE(text.find("101123"), std::string::npos) << text;
+    EXPECT_NE(text.find("Íris Müller"), std::string::npos) << text;
+    // On paper a long text still stops at its box; HTML carries it whole
+    // and lets its box hide the end, and text runs it on into free cells.
+    if (std::string(format) == "pdf") {
+      EXPECT_EQ(text.find("Acácias"), std::string::npos) << text;
+    }
+  }
+
+  // In HTML the code's box carries a letter smaller than the layout's 8 pt, not below 60% of it.
+  const std::string page = ReadFile(html);
+  const size_t code = page.find(">101123<");
+  ASSERT_NE(code, std::string::npos);
+  const size_t box = page.rfind("<div", code);
+  const size_t size_at = page.find("font-size:", box);
+  ASSERT_LT(size_at, code);
+  const double size = std::stod(page.substr(size_at + 10));
+  EXPECT_LT(size, 8);
+  EXPECT_GE(size, 4.8);
+}
+
 }  // namespace
 }  // namespace host
