@@ -63,7 +63,10 @@ void TParametrosContrato::Ler(TnrwBaseDll& report) {
   FQtdVias = StrToIntDef(report.RepParam("pQtdVias"), 0);
 
   TnpqPowerParam* params = report.Report->GetParams();
-  params->SetValues("pDescricaoQtdVias", "(" + LowerCase(Trim(ValorPorExtenso(FQtdVias, " ", " "))) + ")");
+  std::string vias = "(";
+  vias += LowerCase(Trim(ValorPorExtenso(FQtdVias, " ", " ")));
+  vias += ')';
+  params->SetValues("pDescricaoQtdVias", vias);
   params->SetValues("pTestemunha1", FTestemunha1);
   params->SetValues("pCPFTestemunha1", FCPFTestemunha1);
   params->SetValues("pTestemunha2", FTestemunha2);

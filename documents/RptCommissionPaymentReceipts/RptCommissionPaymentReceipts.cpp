@@ -144,7 +144,7 @@ std::string TRptCommissionPaymentReceipts::MontarSQL() {
                           TFieldType::ftDate);
   }
   if (!FParCodigoPessoaFinAngIncl.empty())
-    where += " " + FilterInterval({"PANG.CODIGOPESSOAFIN"}, FParCodigoPessoaFinAngIncl, {itInteger}, true, 0);
+    (where += " ") += FilterInterval({"PANG.CODIGOPESSOAFIN"}, FParCodigoPessoaFinAngIncl, {itInteger}, true, 0);
   if (!FParCodigoPessoaFinProprIncl.empty()) {
     where +=
         " "
@@ -156,7 +156,7 @@ std::string TRptCommissionPaymentReceipts::MontarSQL() {
     where += ")";
   }
   if (!FParCodigoImovelIncl.empty())
-    where += " " + FilterInterval({"VI.CODIGOIMOVEL"}, FParCodigoImovelIncl, {itInteger}, true, 0);
+    (where += " ") += FilterInterval({"VI.CODIGOIMOVEL"}, FParCodigoImovelIncl, {itInteger}, true, 0);
   if (!FRecibosImprimir.empty()) {
     std::string lista;
     for (int recibo : FRecibosImprimir) Add(lista, ValorParaSQL(Variant(recibo), TFieldType::ftInteger), ",");
@@ -247,7 +247,7 @@ void TRptCommissionPaymentReceipts::ImprimirAcrescimos() {
   for (const Acrescimo& a : acrescimos) {
     if (!(a.valor > 0)) continue;
     if (a.subtrai)
-      ImprimirEvento(std::string("(-) ") + a.nome, "(" + FormatFloat(kFormatoValor, a.valor), ")");
+      ImprimirEvento(std::string("(-) ") + a.nome, std::string("(").append(FormatFloat(kFormatoValor, a.valor)), ")");
     else
       ImprimirEvento(std::string("(+) ") + a.nome, FormatFloat(kFormatoValor, a.valor), "");
   }

@@ -229,7 +229,7 @@ void TRptPromissoryNote::ImprimirNota() {
   params->SetValues("pValorStrLinha2", CompletarComAsteriscos(extenso.size() > 1 ? extenso[1] : ""));
 
   std::string numero = FormatFloat("0000", n.NumeroNotaPromissoria.AsInteger());
-  if (!Trim(n.MaiorPromissoria.AsString()).empty()) numero += "/" + n.MaiorPromissoria.AsString();
+  if (!Trim(n.MaiorPromissoria.AsString()).empty()) (numero += "/") += n.MaiorPromissoria.AsString();
   params->SetValues("pCodigoNotaPromissoria", numero);
 
   const TDateTime vencimento = n.DataVencimento.AsDateTime();
@@ -244,7 +244,7 @@ void TRptPromissoryNote::ImprimirNota() {
   params->SetValues("pInscrFedPessoa", n.InscrFedPessoa.AsString());
 
   const CivilDate d = DecodeDate(vencimento);
-  params->SetValues("pDataVencStr", " " + ValorPorExtenso(d.day, "dias", "dias", 2) + " do mês de " +
+  params->SetValues("pDataVencStr", std::string(" ").append(ValorPorExtenso(d.day, "dias", "dias", 2)) + " do mês de " +
                                         FormatDateTime("mmmm", vencimento) + " do ano de " +
                                         ValorPorExtenso(d.year, ".", ".", 2));
 
@@ -327,7 +327,7 @@ void TRptPromissoryNote::ImprimirFiadores() {
     const TnMapperFiador& f = *FFiador;
     params->SetValues("pFiador" + IntToStr(quantidade), f.InscFederal.AsString() + " " + f.Nome.AsString());
     std::string endereco = f.DSTipoLogradoro.AsString() + " " + f.NomeLogradoro.AsString();
-    if (!f.NrEndereco.IsNull()) endereco += " " + f.NrEndereco.AsString();
+    if (!f.NrEndereco.IsNull()) (endereco += " ") += f.NrEndereco.AsString();
     params->SetValues("pEnderFiador" + IntToStr(quantidade), endereco + "-" + f.MunipEstado.AsString());
   }
   FCdsFiador->CancelRange();

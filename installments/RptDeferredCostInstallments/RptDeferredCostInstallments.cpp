@@ -100,8 +100,8 @@ std::string TRptDeferredCostInstallments::MontarFiltros(const std::string& colun
   std::string filtros;
   if (!FCodigoVenda.empty()) filtros += FilterInterval({colunaVenda}, FCodigoVenda, {1}, true, 3);
   if (comPessoa && !FCodigoPessoaFin.empty())
-    filtros += " " + FilterInterval({"PC.CODIGOPESSOAFIN"}, FCodigoPessoaFin, {1}, true, 3);
-  if (!FCodigoEmpreend.empty()) filtros += " " + FilterInterval({"IM.CODIGOEMPREEND"}, FCodigoEmpreend, {1}, true, 3);
+    (filtros += " ") += FilterInterval({"PC.CODIGOPESSOAFIN"}, FCodigoPessoaFin, {1}, true, 3);
+  if (!FCodigoEmpreend.empty()) (filtros += " ") += FilterInterval({"IM.CODIGOEMPREEND"}, FCodigoEmpreend, {1}, true, 3);
   return filtros;
 }
 

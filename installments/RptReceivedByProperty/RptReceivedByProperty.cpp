@@ -240,7 +240,7 @@ TDateTime TRptReceivedByProperty::Mes(int i) const { return SomarMeses(FDataInic
 
 void TRptReceivedByProperty::PublicarMeses() {
   for (int i = 1; i <= kMeses; ++i)
-    Publicar("C" + std::to_string(i), i <= FQtdMesesSelecao ? CapitalizeCaption(FormatDateTime("mmmm", Mes(i))) : "");
+    Publicar(std::string("C").append(std::to_string(i)), i <= FQtdMesesSelecao ? CapitalizeCaption(FormatDateTime("mmmm", Mes(i))) : "");
 }
 
 void TRptReceivedByProperty::AjustarColunas() {
@@ -320,7 +320,7 @@ int TRptReceivedByProperty::ImprimirLinhaImovel() {
 
   double total = anterior;
   for (int i = 1; i <= kMeses; ++i) {
-    const std::string chave = "R" + std::to_string(i);
+    const std::string chave = std::string("R").append(std::to_string(i));
     if (i > FQtdMesesSelecao) {
       Publicar(chave, "");
     } else if (mesmaLinha() && Recebimento().COMPETENCIA.AsDateTime() == Mes(i)) {
@@ -371,7 +371,7 @@ void TRptReceivedByProperty::ImprimirTotalEmpreendimento() {
     Publicar("R14", Valor(FTotalReceitaAcum));
     for (int i = 1; i <= kMeses; ++i) {
       auto it = FLstTotaisCompetencia.find(std::to_string(DecodeDate(Mes(i)).month));
-      Publicar("R" + std::to_string(i),
+      Publicar(std::string("R").append(std::to_string(i)),
                i > FQtdMesesSelecao ? "" : Valor(it == FLstTotaisCompetencia.end() ? 0 : it->second.ValorTotal));
     }
     Publicar("R13", Valor(FTotalCustoEmpreend));

@@ -187,7 +187,7 @@ TEST(RptReceivedByProperty, MonthCaptionsAndColumnPositions) {
     ReportRun run = RunTrace(kRelatorio, db.path(), Parametros(c.inicial, c.final_));
     ASSERT_EQ(run.result.status, host::RunResult::Status::Done) << run.result.message;
     std::vector<std::string> chaves;
-    for (int i = 1; i <= 12; ++i) chaves.push_back("C" + std::to_string(i));
+    for (int i = 1; i <= 12; ++i) chaves.push_back(std::string("C").append(std::to_string(i)));
     EXPECT_EQ(Linhas(run, 8, chaves).front(), c.legendas);
     const auto posicoes = Posicoes(run);
     for (const auto& [nome, mm] : c.mm) {

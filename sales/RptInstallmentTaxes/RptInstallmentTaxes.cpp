@@ -96,9 +96,9 @@ std::string TRptSalesByPeriod::MontarSQL() const {
 
   std::string condicoes = " where VPRB.DATABAIXA between " + ValorParaSQL(Variant::FromDate(FParPeriodoInicial), TFieldType::ftDate) +
                           " and " + ValorParaSQL(Variant::FromDate(FParPeriodoFinal), TFieldType::ftDate);
-  if (!FParCodigoImovelIncl.empty()) condicoes += " " + FilterInterval({"I.CODIGOIMOVEL"}, FParCodigoImovelIncl, {1}, true, 0);
+  if (!FParCodigoImovelIncl.empty()) (condicoes += " ") += FilterInterval({"I.CODIGOIMOVEL"}, FParCodigoImovelIncl, {1}, true, 0);
   if (!FParCodigoEmpreendIncl.empty())
-    condicoes += " " + FilterInterval({"E.CODIGOEMPREEND"}, FParCodigoEmpreendIncl, {1}, true, 0);
+    (condicoes += " ") += FilterInterval({"E.CODIGOEMPREEND"}, FParCodigoEmpreendIncl, {1}, true, 0);
 
   std::string sql =
       "SELECT VPRB.CODIGOESCRIT   ,V.DATAVENDA   ,VPRB.CODIGOVENDA   ,E.CODIGOEMPREEND   ,E.NOMEEMPRE   ,TI.DSTPIMOVEL "

@@ -29,7 +29,7 @@ constexpr int kAnoMaximo = 2100;
 const char* const kFrom =
     "from Imovel IM join ImovelIptu PT on PT.CodigoEscrit = IM.CodigoEscrit and PT.CodigoImovel = IM.CodigoImovel ";
 
-std::string Chave(int numero) { return "R" + std::to_string(numero); }
+std::string Chave(int numero) { return std::string("R").append(std::to_string(numero)); }
 
 }  // namespace
 

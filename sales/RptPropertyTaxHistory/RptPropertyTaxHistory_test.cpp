@@ -52,7 +52,7 @@ Params Parametros(const std::string& inicial, const std::string& final_, Params 
 
 std::vector<std::string> Chaves(int de, int ate) {
   std::vector<std::string> out;
-  for (int i = de; i <= ate; ++i) out.push_back("R" + std::to_string(i));
+  for (int i = de; i <= ate; ++i) out.push_back(std::string("R").append(std::to_string(i)));
   return out;
 }
 
@@ -61,7 +61,7 @@ std::vector<std::string> Linhas(const ReportRun& run, int section, int de, int a
   std::vector<std::string> out;
   for (auto& v : run.At(section, Chaves(de, ate))) {
     std::string linha;
-    for (int i = de; i <= ate; ++i) linha += (i > de ? "|" : "") + v["R" + std::to_string(i)];
+    for (int i = de; i <= ate; ++i) (linha += (i > de ? "|" : "")) += v[std::string("R").append(std::to_string(i))];
     out.push_back(linha);
   }
   return out;

@@ -221,8 +221,8 @@ void TRptSalesByLister::ImprimirVenda() {
 void TRptSalesByLister::ImprimirImovel() {
   TnMapperVenda& m = *FMapVenda;
   std::string endereco = m.DsTpImovel.AsString() + " - " + m.Endereco1.AsString() + ", " + m.NrEndereco.AsString();
-  if (!m.ComplEnd.IsNull()) endereco += " " + m.ComplEnd.AsString();
-  if (!m.ComplImo.IsNull()) endereco += " " + m.ComplImo.AsString();
+  if (!m.ComplEnd.IsNull()) (endereco += " ") += m.ComplEnd.AsString();
+  if (!m.ComplImo.IsNull()) (endereco += " ") += m.ComplImo.AsString();
   endereco += " - " + m.Endereco2.AsString();
   Publicar("R1", Codigo(m.CodigoImovel.AsInteger()));
   Publicar("R2", endereco);

@@ -85,7 +85,7 @@ using Linha = std::map<std::string, std::string>;
 
 std::string Juntar(const std::vector<int>& secoes) {
   std::string out;
-  for (int s : secoes) out += (out.empty() ? "" : " ") + std::to_string(s);
+  for (int s : secoes) (out += (out.empty() ? "" : " ")) += std::to_string(s);
   return out;
 }
 

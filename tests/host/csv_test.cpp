@@ -23,7 +23,7 @@ std::vector<std::string> Rows(TnClientDataSet& ds) {
   std::vector<std::string> out;
   for (ds.First(); !ds.Eof(); ds.Next()) {
     std::string row;
-    for (int i = 0; i < ds.FieldCount(); ++i) row += (i ? "|" : "") + (ds.Fields(i).IsNull() ? "∅" : ds.Fields(i).AsString());
+    for (int i = 0; i < ds.FieldCount(); ++i) (row += (i ? "|" : "")) += (ds.Fields(i).IsNull() ? "∅" : ds.Fields(i).AsString());
     out.push_back(row);
   }
   return out;
