@@ -2,6 +2,7 @@
 
 #include "host/data/mapper.h"
 #include "host/runtime/convert.h"
+#include "host/runtime/format.h"
 
 namespace report_common {
 
@@ -17,5 +18,12 @@ std::string JuntarPartes(const std::vector<std::string>& partes, const std::stri
 }
 
 std::string TextoDe(const host::MappedField& campo) { return campo.IsNull() ? std::string() : campo.AsString(); }
+
+std::string CodigoEDescricaoImovel(const host::MappedField& codigo, const host::MappedField& descricao) {
+  std::string texto;
+  if (!codigo.IsNull()) (texto += host::FormatFloat("0000", codigo.AsInteger())) += " - ";
+  if (!descricao.IsNull()) (texto += descricao.AsString()) += " ";
+  return host::Trim(texto);
+}
 
 }  // namespace report_common

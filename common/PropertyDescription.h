@@ -23,4 +23,8 @@ std::string JuntarPartes(const std::vector<std::string>& partes, const std::stri
 // The column's text, or "" when it is null.
 std::string TextoDe(const host::MappedField& campo);
 
+// "0101 - Apartamento Rua …": a property's code (four digits) and its
+// one-line description, each left out when null.
+std::string CodigoEDescricaoImovel(const host::MappedField& codigo, const host::MappedField& descricao);
+
 }  // namespace report_common

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/PropertyDescription.h"
 #include "frame/nrwBaseDllReg.h"
 #include "host/runtime/convert.h"
 #include "host/runtime/exceptions.h"
@@ -678,10 +679,7 @@ void TRptInstallmentsDueAndReceived::ImprimirEstruturaImovel() {
 }
 
 std::string TRptInstallmentsDueAndReceived::DescricaoImovel() {
-  std::string texto;
-  if (!Linha().CODIGOIMOVEL.IsNull()) texto += FormatFloat("0000", Linha().CODIGOIMOVEL.AsInteger()) + " - ";
-  if (!Linha().DSIMOVEL.IsNull()) texto += Linha().DSIMOVEL.AsString() + " ";
-  return Trim(texto);
+  return report_common::CodigoEDescricaoImovel(Linha().CODIGOIMOVEL, Linha().DSIMOVEL);
 }
 
 std::string TRptInstallmentsDueAndReceived::DescricaoPessoa() {

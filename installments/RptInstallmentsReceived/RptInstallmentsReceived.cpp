@@ -1,5 +1,6 @@
 #include "installments/RptInstallmentsReceived/RptInstallmentsReceived.h"
 
+#include "common/PropertyDescription.h"
 #include "frame/nrwBaseDllReg.h"
 #include "host/runtime/convert.h"
 #include "host/runtime/exceptions.h"
@@ -331,10 +332,7 @@ void TRptInstallmentsReceived::ImprimirImovel() {
 }
 
 std::string TRptInstallmentsReceived::DescricaoImovel() {
-  std::string texto;
-  if (!Linha().CODIGOIMOVEL.IsNull()) texto += FormatFloat("0000", Linha().CODIGOIMOVEL.AsInteger()) + " - ";
-  if (!Linha().DSIMOVEL.IsNull()) texto += Linha().DSIMOVEL.AsString() + " ";
-  return Trim(texto);
+  return report_common::CodigoEDescricaoImovel(Linha().CODIGOIMOVEL, Linha().DSIMOVEL);
 }
 
 void TRptInstallmentsReceived::ImprimirObservacao() {
