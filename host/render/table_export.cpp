@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "host/runtime/convert.h"
@@ -251,7 +252,7 @@ class TableExport::Impl {
         }
         if (!column) column = Beneath(item);
         plan.cells.push_back({item.key, *column});
-        wanted_[item.key] = true;
+        wanted_.insert(item.key);
       }
       plans_[number] = std::move(plan);
     }
@@ -398,7 +399,7 @@ class TableExport::Impl {
   std::string path_;
   std::vector<Column> columns_;
   std::unordered_map<int, BandPlan> plans_;
-  std::unordered_map<std::string, bool> wanted_;
+  std::unordered_set<std::string> wanted_;  // the keys exported bands print
   std::unordered_map<std::string, std::string> values_;
   std::vector<double> widths_;
   lxw_row_t row_ = 0;
