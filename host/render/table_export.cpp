@@ -364,7 +364,8 @@ class TableExport::Impl {
     lxw_format*& format = number_formats_[decimals];
     if (!format) {
       // Stored in the file's neutral notation; a pt-BR spreadsheet shows "#.##0,00".
-      std::string pattern = "#,##0" + (decimals ? "." + std::string(static_cast<size_t>(decimals), '0') : "");
+      std::string pattern = "#,##0";
+      if (decimals) (pattern += '.').append(static_cast<size_t>(decimals), '0');
       format = workbook_add_format(workbook_);
       format_set_num_format(format, pattern.c_str());
     }
