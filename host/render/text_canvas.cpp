@@ -5,6 +5,7 @@
 // to its last line that holds something (a blank band prints one blank line).
 // Horizontal lines draw as "-" on lines that carry no text; boxes, vertical
 // lines, pictures and stripes do not show. Pages are separated by a form feed.
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
@@ -141,6 +142,14 @@ class TextCanvas : public Canvas {
         missing -= take;
       }
       if (missing > 0) width += std::min(missing, FreeCells(row, col + width, +1));
+      // On the coarse grid two fields may touch; a code and the name beside
+      // it would read as one word ("107013Ana"). A left-aligned text with a
+      // cell to spare starts one cell later.
+      if (item.align == Align::Left && missing < 0 && col > 0 && !glyphs.empty() && Wordlike(glyphs[0].bytes[0]) &&
+          Wordlike(band_bytes_[At(row, col - 1).at])) {
+        ++col;
+        --width;
+      }
       Put(row, col, width, item.align, glyphs, 0, glyphs.size());
       return;
     }
@@ -212,6 +221,12 @@ class TextCanvas : public Canvas {
 
   Cell& At(int row, int column) { return grid_[static_cast<size_t>(row) * columns_ + column]; }
   const Cell& At(int row, int column) const { return grid_[static_cast<size_t>(row) * columns_ + column]; }
+
+  // A letter or digit (any byte of a letter outside ASCII counts).
+  static bool Wordlike(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b >= 0x80 || std::isalnum(b);
+  }
 
   Cell Keep(const char* bytes, size_t length) {
     Cell cell{static_cast<uint32_t>(band_bytes_.size()), static_cast<uint32_t>(length)};

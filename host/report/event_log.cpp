@@ -29,10 +29,16 @@ class Cursor {
     at_ += sizeof v;
     return v;
   }
+  uint64_t Varint() {
+    uint64_t v = 0;
+    for (int shift = 0;; shift += 7) {
+      const auto byte = static_cast<unsigned char>(*at_++);
+      v |= static_cast<uint64_t>(byte & 0x7F) << shift;
+      if (!(byte & 0x80)) return v;
+    }
+  }
   std::string_view Text() {
-    uint32_t n;
-    std::memcpy(&n, at_, sizeof n);
-    at_ += sizeof n;
+    const size_t n = static_cast<size_t>(Varint());
     std::string_view text(at_, n);
     at_ += n;
     return text;
@@ -45,10 +51,16 @@ class Cursor {
 
 }  // namespace
 
+void EventLog::PutVarint(uint64_t value) {
+  while (value >= 0x80) {
+    data_.push_back(static_cast<char>((value & 0x7F) | 0x80));
+    value >>= 7;
+  }
+  data_.push_back(static_cast<char>(value));
+}
+
 void EventLog::PutText(std::string_view text) {
-  if (text.size() > UINT32_MAX) throw HostError("texto publicado grande demais para o documento");
-  const uint32_t n = static_cast<uint32_t>(text.size());
-  data_.append(reinterpret_cast<const char*>(&n), sizeof n);
+  PutVarint(text.size());
   data_.append(text);
 }
 
@@ -56,8 +68,17 @@ void EventLog::PutInt(int32_t value) { data_.append(reinterpret_cast<const char*
 
 void EventLog::Value(const std::string& key, const std::string& text) {
   if (ended_) return;
+  auto [it, added] = key_ids_.try_emplace(key, static_cast<uint32_t>(keys_.size()));
+  if (added) {
+    keys_.push_back({key, text});
+  } else {
+    // Publishing the text a key already holds changes nothing on paper.
+    std::string& current = keys_[it->second].text;
+    if (current == text) return;
+    current = text;
+  }
   PutKind(kValue);
-  PutText(key);
+  PutVarint(it->second);
   PutText(text);
 }
 
@@ -116,7 +137,7 @@ void EventLog::Replay(Visitor& visitor) const {
   while (!in.done()) {
     switch (in.Byte()) {
       case kValue: {
-        std::string_view key = in.Text();
+        const std::string& key = keys_[static_cast<size_t>(in.Varint())].name;
         visitor.OnValue(key, in.Text());
         break;
       }

@@ -5,8 +5,11 @@
 // A document needs the page count before its first page ("Página 1 de
 // {pages}"), so it is drawn from the finished log, never while the run goes.
 // Records are packed one after the other in a single buffer (a kind byte, then
-// fixed-size numbers and length-prefixed texts): a value event costs its
-// texts and nine bytes, and replaying reads the buffer front to back. Each
+// numbers and length-prefixed texts), and replaying reads it front to back.
+// Reports publish every value of a row on every row, most of them unchanged
+// (the sale of its tenth installment, the owner, the status): a value is kept
+// only when its text changes, with its key as a number, so the log of a
+// listing of 50 thousand installments holds about 2 MB instead of 33. Each
 // distinct picture is kept once.
 //
 // Statements, progress, messages, form notes and errors do not show on paper
@@ -16,6 +19,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "host/report/events.h"
@@ -61,10 +65,17 @@ class EventLog : public EventSink {
 
  private:
   void PutKind(char kind) { data_.push_back(kind); }
+  void PutVarint(uint64_t value);
   void PutText(std::string_view text);
   void PutInt(int32_t value);
 
+  struct Key {
+    std::string name;
+    std::string text;  // the last text published under it
+  };
   std::string data_;
+  std::unordered_map<std::string, uint32_t> key_ids_;
+  std::vector<Key> keys_;
   std::vector<std::string> pictures_;
   int pages_ = 0;
   bool page_open_ = false;

@@ -65,6 +65,23 @@ TEST(EventLog, ReplaysThePaperEventsInOrderAndCountsPages) {
   EXPECT_EQ(log.pictures()[0], binary);
 }
 
+// A value republished unchanged is not kept again; any change is, and the
+// replay gives each section the texts current when it printed.
+TEST(EventLog, KeepsAValueOnlyWhenItsTextChanges) {
+  EventLog log;
+  for (const char* situacao : {"Em aberto", "Em aberto", "Parcial", "Em aberto", "Em aberto"}) {
+    log.Value("pNomeEmpresa", "Imobiliária Aurora");
+    log.Value("pSituacao", situacao);
+    log.Section(10, 1, EventSink::By::Report);
+  }
+  Transcript transcript;
+  log.Replay(transcript);
+  EXPECT_EQ(transcript.lines,
+            (std::vector<std::string>{"value pNomeEmpresa=Imobiliária Aurora", "value pSituacao=Em aberto", "section 10",
+                                      "section 10", "value pSituacao=Parcial", "section 10",
+                                      "value pSituacao=Em aberto", "section 10", "section 10"}));
+}
+
 TEST(EventLog, ALogWithoutSectionsHasNoPages) {
   EventLog log;
   log.Value("pNome", "x");
