@@ -204,4 +204,39 @@ TEST(RptCommissionsPaid, RendersThroughItsLayout) {
     EXPECT_NE(pdf.text.find(esperado), std::string::npos) << esperado;
 }
 
+// The spreadsheet: a row per payment and per property line under the printed
+// heads, the groups and totals marked in the first column.
+TEST(RptCommissionsPaid, ExportsRowsByRole) {
+  struct Caso {
+    std::string tipo;
+    std::vector<std::string> pagamentos;  // under "Pagamento"
+    std::vector<std::string> grupos;      // the group rows, joined
+  };
+  const std::vector<Caso> casos = {
+      {"0", {"", "", "", "", "", "", "", ""}, {"05/01/2026", "10/01/2026"}},
+      {"1", {"05/01/2026", "", "", "05/01/2026", "", "", "10/01/2026", ""},
+       {"0050 Ana Angariadora   |  Corretor: 0055 - Carlos Corretor", "0051 Bruno Captador"}},
+  };
+  ScratchDatabase db(Pagamentos());
+  for (const Caso& c : casos) {
+    SCOPED_TRACE("pTipoQuebra " + c.tipo);
+    CsvRun csv = RunCsv("RptCommissionsPaid", db.path(), Parametros(c.tipo));
+    ASSERT_EQ(csv.result.status, host::RunResult::Status::Done) << csv.result.message;
+    ASSERT_FALSE(csv.rows.empty());
+    EXPECT_EQ(csv.rows[0], (std::vector<std::string>{"Tipo", "Venda", "Proprietário", "Imóvel", "Imóvel", "Parcela",
+                                                     "Situação", "Vencimento", "Comissão", "Pagamento",
+                                                     "Angariador / corretor", "Pago", "Desconto", "Acréscimo",
+                                                     "Líquido"}));
+    EXPECT_EQ(csv.Roles(), "grupo|.|.|.|.|.|.|total|grupo|.|.|total|total geral") << csv.Text();
+    EXPECT_EQ(csv.Cells("", "Venda"), (std::vector<std::string>{"0001", "", "", "0001", "", "", "0002", ""}));
+    EXPECT_EQ(csv.Cells("", "Imóvel"), (std::vector<std::string>{"", "0101", "0101", "", "0101", "0101", "", "0102"}));
+    EXPECT_EQ(csv.Cells("", "Pagamento"), c.pagamentos);
+    EXPECT_EQ(csv.Cells("", "Líquido"), (std::vector<std::string>{"100,00", "", "", "200,00", "", "", "295,00", ""}));
+    EXPECT_EQ(csv.Joined("grupo"), c.grupos);
+    EXPECT_EQ(csv.Cells("total", "Desconto"), (std::vector<std::string>{"0,00", "20,00"}));
+    EXPECT_EQ(csv.Cells("total", "Líquido"), (std::vector<std::string>{"300,00", "295,00"}));
+    EXPECT_EQ(csv.Cells("total geral", "Líquido"), (std::vector<std::string>{"595,00"}));
+  }
+}
+
 }  // namespace

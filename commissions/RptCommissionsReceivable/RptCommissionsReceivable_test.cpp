@@ -191,4 +191,46 @@ TEST(RptCommissionsReceivable, RendersThroughItsLayout) {
     EXPECT_NE(pdf.text.find(esperado), std::string::npos) << esperado;
 }
 
+// The spreadsheet: a row per installment and per property line under the
+// printed heads, the groups and totals marked in the first column.
+TEST(RptCommissionsReceivable, ExportsRowsByRole) {
+  struct Caso {
+    std::string tipo;
+    std::string papeis;
+    std::vector<std::string> vendas;  // under "Venda", property lines blank
+    std::vector<std::string> saldos;  // under "Saldo a receber"
+    std::vector<std::string> grupos;  // the group heads
+    std::vector<std::string> totais;  // the groups' "Saldo a receber"
+  };
+  const std::vector<Caso> casos = {
+      {"0", "grupo|.|.|total|grupo|.|.|.|.|.|.|total|total geral",
+       {"0002", "", "0001", "", "", "0001", "", ""},
+       {"500,00", "", "1000,00", "", "", "600,00", "", ""},
+       {"0020 JOÃO DA SILVA", "0060 Paulo Pagador"},
+       {"500,00", "1600,00"}},
+      {"1", "grupo|.|.|.|.|.|total|grupo|.|.|.|total|total geral",
+       {"0001", "", "", "0002", "", "0001", "", ""},
+       {"1000,00", "", "", "500,00", "", "600,00", "", ""},
+       {"10/01/2026", "10/02/2026"},
+       {"1500,00", "600,00"}},
+  };
+  ScratchDatabase db(Parcelas());
+  for (const Caso& c : casos) {
+    SCOPED_TRACE("pTipoQuebra " + c.tipo);
+    CsvRun csv = RunCsv("RptCommissionsReceivable", db.path(), Parametros(c.tipo));
+    ASSERT_EQ(csv.result.status, host::RunResult::Status::Done) << csv.result.message;
+    ASSERT_FALSE(csv.rows.empty());
+    EXPECT_EQ(csv.rows[0], (std::vector<std::string>{"Tipo", "Venda", "Proprietário", "Imóvel", "Parcela", "Situação",
+                                                     "Pessoa pagadora", "Vencimento", "Situação", "Valor",
+                                                     "Saldo a receber"}));
+    EXPECT_EQ(csv.Roles(), c.papeis) << csv.Text();
+    EXPECT_EQ(csv.Cells("", "Venda"), c.vendas);
+    EXPECT_EQ(csv.Cells("", "Saldo a receber"), c.saldos);
+    EXPECT_EQ(csv.Joined("grupo"), c.grupos);
+    EXPECT_EQ(csv.Cells("total", "Saldo a receber"), c.totais);
+    EXPECT_EQ(csv.Cells("total geral", "Valor"), (std::vector<std::string>{"2500,00"}));
+    EXPECT_EQ(csv.Cells("total geral", "Saldo a receber"), (std::vector<std::string>{"2100,00"}));
+  }
+}
+
 }  // namespace

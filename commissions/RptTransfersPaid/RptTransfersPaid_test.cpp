@@ -198,4 +198,28 @@ TEST(RptTransfersPaid, RendersThroughItsLayout) {
     EXPECT_NE(pdf.text.find(esperado), std::string::npos) << esperado;
 }
 
+// The spreadsheet: a row per payment and per property line under the printed
+// heads, the groups and totals marked in the first column.
+TEST(RptTransfersPaid, ExportsRowsByRole) {
+  ScratchDatabase db(Pagamentos());
+  CsvRun csv = RunCsv("RptTransfersPaid", db.path(), Parametros("0", "1"));
+  ASSERT_EQ(csv.result.status, host::RunResult::Status::Done) << csv.result.message;
+  ASSERT_FALSE(csv.rows.empty());
+  // The marks after the received and net amounts have no head: their keys.
+  EXPECT_EQ(csv.rows[0], (std::vector<std::string>{"Tipo", "Venda", "Imóvel", "Imóvel", "Parcela", "Situação",
+                                                   "Proprietário", "Vencimento", "Situação", "Pagamento", "Vencimento",
+                                                   "Recebido", "R8", "Repasse", "Pago", "Acréscimo", "Desconto",
+                                                   "Líquido", "R14"}));
+  EXPECT_EQ(csv.Roles(), "grupo|.|.|.|.|total|grupo|.|.|total|grupo|.|.|.|total|total geral") << csv.Text();
+  EXPECT_EQ(csv.Joined("grupo"), (std::vector<std::string>{"0020 JOÃO DA SILVA", "0022 JOÃO DA SILVA", "0021 MARIA SOUZA"}));
+  EXPECT_EQ(csv.Cells("", "Venda"), (std::vector<std::string>{"0001", "", "0001", "", "0002", "", "0003", "", ""}));
+  EXPECT_EQ(csv.Cells("", "Pagamento"),
+            (std::vector<std::string>{"05/01/2026", "", "05/01/2026", "", "07/01/2026", "", "07/01/2026", "", ""}));
+  EXPECT_EQ(csv.Cells("", "Pago"), (std::vector<std::string>{"300,00", "", "500,00", "", "100,00", "", "200,00", "", ""}));
+  EXPECT_EQ(csv.Cells("", "R14"), (std::vector<std::string>{"", "", "", "", "P", "", "P", "", ""}));
+  EXPECT_EQ(csv.Cells("total", "Pago"), (std::vector<std::string>{"800,00", "100,00", "200,00"}));
+  EXPECT_EQ(csv.Cells("total geral", "Pago"), (std::vector<std::string>{"1100,00"}));
+  EXPECT_EQ(csv.Cells("total geral", "Líquido"), (std::vector<std::string>{"1100,00"}));
+}
+
 }  // namespace

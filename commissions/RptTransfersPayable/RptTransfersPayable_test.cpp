@@ -205,4 +205,30 @@ TEST(RptTransfersPayable, RendersThroughItsLayout) {
     EXPECT_NE(pdf.text.find(esperado), std::string::npos) << esperado;
 }
 
+// The spreadsheet: a row per installment and owner (and per further property)
+// under the printed heads, the groups and totals marked in the first column.
+// Both groupings' columns are there, those of the other one empty.
+TEST(RptTransfersPayable, ExportsRowsByRole) {
+  ScratchDatabase db(Repasses());
+  CsvRun csv = RunCsv("RptTransfersPayable", db.path(), Parametros("1"));
+  ASSERT_EQ(csv.result.status, host::RunResult::Status::Done) << csv.result.message;
+  ASSERT_FALSE(csv.rows.empty());
+  EXPECT_EQ(csv.rows[0], (std::vector<std::string>{"Tipo", "Venda", "Imóvel", "Imóvel", "Parcela", "Proprietário",
+                                                   "Proprietário", "Situação", "Vencimento", "Situação", "Valor",
+                                                   "Valor", "Recebido", "Recebido", "Repasse", "Repasse", "Saldo",
+                                                   "Saldo", "P", "P"}));
+  EXPECT_EQ(csv.Roles(), "grupo|.|.|total|grupo|.|.|.|total|total geral") << csv.Text();
+  EXPECT_EQ(csv.Joined("grupo"), (std::vector<std::string>{"Proprietário 0020 - JOÃO DA SILVA",
+                                                           "Proprietário 0021 - MARIA SOUZA"}));
+  EXPECT_EQ(csv.Cells("", "Venda"), (std::vector<std::string>{"0001", "0001", "0002", "0003", ""}));
+  EXPECT_EQ(csv.Cells("", "Imóvel"), (std::vector<std::string>{"0101", "0101", "0102", "0102", "0103"}));
+  EXPECT_EQ(csv.Cells("", "Vencimento"),
+            (std::vector<std::string>{"10/01/2026", "10/02/2026", "10/01/2026", "10/02/2026", ""}));
+  EXPECT_EQ(csv.Cells("", "Saldo"), (std::vector<std::string>{"390,00", "400,00", "300,00", "200,00", ""}));
+  EXPECT_EQ(csv.Cells("", "P"), (std::vector<std::string>{"P", "", "", "", ""}));
+  EXPECT_EQ(csv.Cells("total", "Repasse"), (std::vector<std::string>{"1000,00", "500,00"}));
+  EXPECT_EQ(csv.Cells("total", "Saldo"), (std::vector<std::string>{"790,00", "500,00"}));
+  EXPECT_EQ(csv.Cells("total geral", "Saldo"), (std::vector<std::string>{"1290,00"}));
+}
+
 }  // namespace

@@ -228,4 +228,24 @@ TEST(RptCommissionCollectionReceipts, RendersThroughItsLayout) {
   EXPECT_EQ(pages, 4u);
 }
 
+// The spreadsheet: a receipt's lines are its rows, between its head (number,
+// payer) as a group row and its total; the rest of the page stays there. The
+// head of the lines shares its band with the receipt's wording, so the
+// columns keep their keys.
+TEST(RptCommissionCollectionReceipts, ExportsRowsByRole) {
+  CsvRun csv = RunCsv("RptCommissionCollectionReceipts", Base().path(),
+                      {{"pCodigoEscrit", "1"}, {"pNumeroRecibo", "701;703"}});
+  ASSERT_EQ(csv.result.status, host::RunResult::Status::Done) << csv.result.message;
+  ASSERT_FALSE(csv.rows.empty());
+  EXPECT_EQ(csv.rows[0], (std::vector<std::string>{"Tipo", "pEventos", "pVlrEventos"}));
+  EXPECT_EQ(csv.Roles(), "grupo|.|.|.|.|.|.|total|grupo|.|.|total") << csv.Text();
+  EXPECT_EQ(csv.Joined("grupo"), (std::vector<std::string>{"701 0020 - Construtora Vale Ltda Imobiliária Horizonte Ltda",
+                                                           "703 0022 - Marta Vendedora Imobiliária Horizonte Ltda"}));
+  EXPECT_EQ(csv.Cells("", "pEventos"),
+            (std::vector<std::string>{Payment(1, 1), kApto100, kApto101, Payment(1, 2), kApto100, kApto101,
+                                      Payment(2, 2), kCasa102}));
+  EXPECT_EQ(csv.Cells("", "pVlrEventos"), (std::vector<std::string>{"1000,00", "", "", "2000,00", "", "", "500,00", ""}));
+  EXPECT_EQ(csv.Cells("total", "pVlrEventos"), (std::vector<std::string>{"3000,00", "500,00"}));
+}
+
 }  // namespace

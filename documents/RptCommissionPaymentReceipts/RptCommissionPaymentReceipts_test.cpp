@@ -322,4 +322,24 @@ TEST(RptCommissionPaymentReceipts, RendersThroughItsLayout) {
   EXPECT_EQ(pages, 5u);
 }
 
+// The spreadsheet: a receipt's lines are its rows, between its head (number,
+// agent) as a group row and its total; the rest of the page stays there. The
+// head of the lines shares its band with the receipt's wording, so the
+// columns keep their keys.
+TEST(RptCommissionPaymentReceipts, ExportsRowsByRole) {
+  CsvRun csv = RunCsv("RptCommissionPaymentReceipts", Base().path(), {{"pCodigoEscrit", "1"}, {"pNumeroRecibo", "501"}});
+  ASSERT_EQ(csv.result.status, host::RunResult::Status::Done) << csv.result.message;
+  ASSERT_FALSE(csv.rows.empty());
+  EXPECT_EQ(csv.rows[0], (std::vector<std::string>{"Tipo", "pEventos", "pVlrEventos", "pParentese"}));
+  EXPECT_EQ(csv.Roles(), "grupo|.|.|.|.|.|.|.|.|.|total") << csv.Text();
+  EXPECT_EQ(csv.Joined("grupo"),
+            (std::vector<std::string>{
+                "501 Imobiliária Horizonte Ltda 0050 - Rafael Angariador  |  Corretor: 0055 - Bruno Corretor"}));
+  EXPECT_EQ(csv.Cells("", "pEventos")[1], "(-) Descontos");
+  EXPECT_EQ(csv.Cells("", "pVlrEventos"),
+            (std::vector<std::string>{"1000,00", "(50,00", "10,00", "20,00", "", "", "500,00", "", ""}));
+  EXPECT_EQ(csv.Cells("", "pParentese"), (std::vector<std::string>{"", ")", "", "", "", "", "", "", ""}));
+  EXPECT_EQ(csv.Cells("total", "pVlrEventos"), (std::vector<std::string>{"1480,00"}));
+}
+
 }  // namespace

@@ -205,4 +205,26 @@ TEST(RptTransferPaymentReceipts, RendersThroughItsLayout) {
   EXPECT_EQ(pages, 3u);
 }
 
+// The spreadsheet: a receipt's lines are its rows, between its head (number,
+// person) as a group row and its total; the rest of the page stays there. The
+// head of the lines shares its band with the receipt's wording, so the
+// columns keep their keys.
+TEST(RptTransferPaymentReceipts, ExportsRowsByRole) {
+  CsvRun csv = RunCsv("RptTransferPaymentReceipts", Base().path(),
+                      {{"pCodigoEscrit", "1"}, {"pNumeroRecibo", "3001;3003"}});
+  ASSERT_EQ(csv.result.status, host::RunResult::Status::Done) << csv.result.message;
+  ASSERT_FALSE(csv.rows.empty());
+  EXPECT_EQ(csv.rows[0], (std::vector<std::string>{"Tipo", "pEventos", "pVlrEventos"}));
+  EXPECT_EQ(csv.Roles(), "grupo|.|.|.|.|total|grupo|.|.|.|.|total") << csv.Text();
+  EXPECT_EQ(csv.Joined("grupo"),
+            (std::vector<std::string>{"3001 Imobiliária Horizonte Ltda 0020 - Otávio Proprietário",
+                                      "3003 Imobiliária Horizonte Ltda 0021 - Lúcia Coproprietária"}));
+  EXPECT_EQ(csv.Cells("", "pEventos"),
+            (std::vector<std::string>{Payment(1, 3), kApto, Payment(1, 4), kApto, Payment(1, 3), kApto, Payment(2, 2),
+                                      kCasa}));
+  EXPECT_EQ(csv.Cells("", "pVlrEventos"),
+            (std::vector<std::string>{"1880,00", "", "1880,00", "", "470,00", "", "950,00", ""}));
+  EXPECT_EQ(csv.Cells("total", "pVlrEventos"), (std::vector<std::string>{"3760,00", "1420,00"}));
+}
+
 }  // namespace

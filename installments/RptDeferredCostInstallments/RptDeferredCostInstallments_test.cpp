@@ -242,4 +242,40 @@ TEST(RptDeferredCostInstallments, DemoDocumentShowsTheDeferredCost) {
   EXPECT_NE(pdf.text.find("Total Geral:"), std::string::npos);
 }
 
+// The spreadsheet: the movements are the rows; a group opens with its title
+// and its opening balance, marked as group rows, and its totals (the report's
+// too, printed by the same band) are marked "total". The synthetic model is a
+// row per group and the grand total.
+TEST(RptDeferredCostInstallments, ExportsRowsByRole) {
+  ScratchDatabase db(kDados);
+  CsvRun analitico = RunCsv(kRelatorio, db.path(), Parametros("0", "0"));
+  ASSERT_EQ(analitico.result.status, host::RunResult::Status::Done) << analitico.result.message;
+  ASSERT_FALSE(analitico.rows.empty());
+  // Both models' columns, by their place on the page; the debit mark has no head.
+  EXPECT_EQ(analitico.rows[0], (std::vector<std::string>{"Tipo", "Data", "pQuebraSintetico", "Venda", "Histórico",
+                                                         "Saldo Anterior + Débitos", "Valor Base", "% Custo", "Débitos",
+                                                         "Débito", "Créditos", "Crédito", "Saldo", "Saldo", "R7"}));
+  EXPECT_EQ(analitico.Roles(), "grupo|grupo|.|.|total|grupo|grupo|.|total|grupo|grupo|.|.|.|.|total|total")
+      << analitico.Text();
+  EXPECT_EQ(analitico.Joined("grupo"),
+            (std::vector<std::string>{"Cliente: Não Informado", "0,00 0,00% 0,00 0,00 0,00",
+                                      "Cliente: 0030-Bruno Pagador", "100000,00 30,00% 30000,00 3000,00 27000,00",
+                                      "Cliente: 0031-Carla Compradora", "0,00 0,00% 0,00 0,00 0,00"}));
+  EXPECT_EQ(analitico.Cells("", "Data"), (std::vector<std::string>{"20/01/2026", "01/02/2026", "15/01/2026",
+                                                                    "10/01/2026", "10/01/2026", "10/02/2026",
+                                                                    "10/02/2026"}));
+  EXPECT_EQ(analitico.Cells("", "Venda"), (std::vector<std::string>{"3", "3", "1", "2", "2", "2", "2"}));
+  EXPECT_EQ(analitico.Cells("", "Débito"), (std::vector<std::string>{"5000,00", "", "", "80010,00", "", "", ""}));
+  EXPECT_EQ(analitico.Cells("", "Crédito"), (std::vector<std::string>{"", "1000,00", "6000,00", "", "8001,00",
+                                                                       "4000,50", "4000,50"}));
+  EXPECT_EQ(analitico.Cells("total", "Débito"), (std::vector<std::string>{"5000,00", "0,00", "80010,00", "85010,00"}));
+  EXPECT_EQ(analitico.Cells("total", "Crédito"), (std::vector<std::string>{"1000,00", "6000,00", "16002,00", "23002,00"}));
+
+  CsvRun sintetico = RunCsv(kRelatorio, db.path(), Parametros("1", "0"));
+  ASSERT_EQ(sintetico.result.status, host::RunResult::Status::Done) << sintetico.result.message;
+  EXPECT_EQ(sintetico.Roles(), ".|.|.|total geral") << sintetico.Text();
+  EXPECT_EQ(sintetico.Cells("", "Saldo"), (std::vector<std::string>{"4000,00", "21000,00", "64008,00"}));
+  EXPECT_EQ(sintetico.Joined("total geral"), (std::vector<std::string>{"Totais Gerais: 85010,00 23002,00 89008,00"}));
+}
+
 }  // namespace

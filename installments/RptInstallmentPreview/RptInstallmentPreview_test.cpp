@@ -215,4 +215,25 @@ TEST(RptInstallmentPreview, SampleDocument) {
     EXPECT_NE(pdf.text.find(texto), std::string::npos) << texto << "\n" << pdf.text;
 }
 
+// The spreadsheet: the printed heads, a row per installment with its amounts
+// as numbers, and the totals as the grand total under their columns.
+TEST(RptInstallmentPreview, ExportsRowsByRole) {
+  ScratchDatabase db(kEscritorio);
+  CsvRun csv = RunCsv(kRelatorio, db.path(), {{"pCodigoEscrit", "1"}}, {{"pCds", Arquivo(kTresParcelas)}});
+  ASSERT_EQ(csv.result.status, host::RunResult::Status::Done) << csv.result.message;
+  const std::vector<std::vector<std::string>> esperado = {
+      {"Tipo", "Venda", "Pagador", "Compet.", "Tipo", "Descrição", "Emissão", "Vencimento", "Amortização", "Juros",
+       "Parcela", "Reajuste", "Parc. + Reaj.", "Multa", "Moeda"},
+      {"", "12", "0007 Ana Compradora", "03/2026", "Parcela", "Parcela 1/3", "01/03/2026", "10/03/2026", "900,00",
+       "100,00", "1000,00", "25,50", "1025,50", "0,00", "200,00"},
+      {"", "12", "0007 Ana Compradora", "04/2026", "Parcela", "Parcela 2/3", "01/03/2026", "10/04/2026", "910,00",
+       "90,00", "1000,00", "-40,00", "960,00", "20,00", "200,00"},
+      {"", "12", "12345 Souza; Filhos Ltda", "05/2026", "Chaves", "Chaves \"entrega\"", "01/03/2026", "10/05/2026",
+       "1234567,89", "0,00", "1234567,89", "0,00", "1234567,89", "0,00", "246913,58"},
+      {"total geral", "", "", "", "", "", "", "", "1236377,89", "190,00", "1236567,89", "-14,50", "1236553,39",
+       "20,00", "247313,58"},
+  };
+  EXPECT_EQ(csv.rows, esperado) << csv.Text();
+}
+
 }  // namespace

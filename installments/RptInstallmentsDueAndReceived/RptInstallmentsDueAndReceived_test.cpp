@@ -614,4 +614,52 @@ TEST(RptInstallmentsDueAndReceived, FormRules) {
   }
 }
 
+// The spreadsheet: a row per installment or settlement (the text lines stay
+// on the page), the group heads marked "grupo" and the totals band, which
+// prints the group and grand totals and their percentages, "total". Every
+// kind's columns are there, those of the others empty.
+TEST(RptInstallmentsDueAndReceived, ExportsRowsByRole) {
+  ScratchDatabase db(kBase + kVendas);
+  const Params marco = {{"pDataInicialVenc", "01/02/2026"},
+                        {"pDataFinalVenc", "31/03/2026"},
+                        {"pDataInicialRec", "01/03/2026"},
+                        {"pDataFinalRec", "31/03/2026"}};
+  using Textos = std::vector<std::string>;
+  struct Caso {
+    std::string nome;
+    Params params;
+    std::string papeis;
+    std::string coluna;  // a head of the kind's detail rows
+    Textos linhas;       // under it
+    Textos totais;       // the filled cells of each total row
+  };
+  const std::vector<Caso> casos = {
+      {"recebidas analítico", Parametros("1", "1", "0", {{"pExibirObs", "1"}}),
+       "grupo|.|.|.|total|grupo|.|.|total|total", "Total Recebido",
+       {"1000,00", "215,00", "98,00", "300,00", "100,00"},
+       {"Totais: 1300,00 2,00 15,00 0,00 1313,00 0,00 0,00", "Totais: 400,00 0,00 0,00 0,00 400,00 120,00 3,25",
+        "Total Geral: 1700,00 2,00 15,00 0,00 1713,00 120,00 3,25"}},
+      {"a receber e recebidas analítico", Parametros("2", "1", "0", marco),
+       "grupo|.|.|.|total|total|grupo|.|.|total|total|total|total", "Pagamento",
+       {"15/02/2026", "01/03/2026", "", "25/02/2026", "05/03/2026"},
+       {"Totais: 1000,00 300,00 2,00 15,00 0,00 700,00 0,00 0,00", "% 100,00% 30,00% 70,00% 0,00",
+        "Totais: 600,00 400,00 0,00 0,00 0,00 200,00 120,00 3,25", "% 100,00% 66,67% 33,33% 120,00",
+        "Total Geral: 1600,00 700,00 2,00 15,00 0,00 900,00 120,00 3,25", "% 100,00% 43,75% 56,25%"}},
+      {"a receber sintético", Parametros("0", "2", "0"), "grupo|.|.|total|grupo|.|total|total", "Pessoa Pagamento",
+       {"0030-Bruno Pagador", "0030-Bruno Pagador", "0031-Carla Compradora"},
+       {"Totais: 700,00", "Totais: 200,00", "Total Geral: 900,00"}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    CsvRun csv = RunCsv(kRelatorio, db.path(), c.params);
+    ASSERT_EQ(csv.result.status, host::RunResult::Status::Done) << csv.result.message;
+    ASSERT_FALSE(csv.rows.empty());
+    EXPECT_EQ(csv.Roles(), c.papeis) << csv.Text();
+    EXPECT_EQ(csv.Joined("grupo"),
+              (Textos{"Pessoa Pagamento: 0030-Bruno Pagador", "Pessoa Pagamento: 0031-Carla Compradora"}));
+    EXPECT_EQ(csv.Cells("", c.coluna), c.linhas);
+    EXPECT_EQ(csv.Joined("total"), c.totais);
+  }
+}
+
 }  // namespace

@@ -259,4 +259,36 @@ TEST(RptInstallmentsReceived, FormRules) {
   }
 }
 
+// The spreadsheet: a row per settlement (the development, structure and
+// property lines and the observation stay on the page), the groups and totals
+// marked in the first column; the synthetic model a row per paying person.
+TEST(RptInstallmentsReceived, ExportsRowsByRole) {
+  ScratchDatabase db(kDados);
+  CsvRun analitico = RunCsv(kRelatorio, db.path(), Parametros("1", "0"));
+  ASSERT_EQ(analitico.result.status, host::RunResult::Status::Done) << analitico.result.message;
+  ASSERT_FALSE(analitico.rows.empty());
+  EXPECT_EQ(analitico.rows[0],
+            (std::vector<std::string>{"Tipo", "Venda", "Código", "Proprietário", "Pessoa Pagamento", "Parcela",
+                                      "Situação", "Pessoa Pagamento", "Vencimento", "Situação", "Pagamento",
+                                      "Vencimento", "Valor", "Recebido", "Desconto", "Juro/Multa", "Acréscimo",
+                                      "Total Recebido"}));
+  EXPECT_EQ(analitico.Roles(), "grupo|.|.|.|total|grupo|.|total|grupo|.|total|total geral") << analitico.Text();
+  EXPECT_EQ(analitico.Joined("grupo"),
+            (std::vector<std::string>{"0030 Bruno Pagador", "0031 Carla Compradora", "0032 Davi Devedor"}));
+  EXPECT_EQ(analitico.Cells("", "Venda"), (std::vector<std::string>{"0001", "0001", "0001", "0002", "0004"}));
+  EXPECT_EQ(analitico.Cells("", "Pagamento"),
+            (std::vector<std::string>{"10/01/2026", "15/02/2026", "01/03/2026", "25/02/2026", "12/03/2026"}));
+  EXPECT_EQ(analitico.Cells("", "Total Recebido"),
+            (std::vector<std::string>{"1000,00", "215,00", "98,00", "612,00", "150,00"}));
+  EXPECT_EQ(analitico.Cells("total", "Total Recebido"), (std::vector<std::string>{"1313,00", "612,00", "150,00"}));
+  EXPECT_EQ(analitico.Cells("total geral", "Valor"), (std::vector<std::string>{"2400,00"}));
+  EXPECT_EQ(analitico.Cells("total geral", "Total Recebido"), (std::vector<std::string>{"2075,00"}));
+
+  CsvRun sintetico = RunCsv(kRelatorio, db.path(), Parametros("2", "0"));
+  ASSERT_EQ(sintetico.result.status, host::RunResult::Status::Done) << sintetico.result.message;
+  EXPECT_EQ(sintetico.Roles(), "grupo|.|total|grupo|.|total|grupo|.|total|total geral") << sintetico.Text();
+  EXPECT_EQ(sintetico.Cells("", "Código"), (std::vector<std::string>{"0030", "0031", "0032"}));
+  EXPECT_EQ(sintetico.Cells("", "Total Recebido"), (std::vector<std::string>{"1313,00", "612,00", "150,00"}));
+}
+
 }  // namespace

@@ -295,4 +295,24 @@ TEST(RptReceivedByProperty, DemoDatabasePrints) {
   EXPECT_FALSE(Linhas(run, 8, {"R13"}).empty());
 }
 
+// The spreadsheet: a row per property and sale, the development totals marked
+// "total"; the summary of the properties stays on the page. The heads stand
+// in the page header and the month columns are labels the report moves, so
+// the rows carry the property, its sale value, previous balance, total and
+// percentage under their keys.
+TEST(RptReceivedByProperty, ExportsRowsByRole) {
+  ScratchDatabase db(kBase);
+  CsvRun csv = RunCsv(kRelatorio, db.path(), Parametros("01/02/2026", "30/04/2026"));
+  ASSERT_EQ(csv.result.status, host::RunResult::Status::Done) << csv.result.message;
+  ASSERT_FALSE(csv.rows.empty());
+  EXPECT_EQ(csv.rows[0],
+            (std::vector<std::string>{"Tipo", "pDescrColunaDetalhar", "pValorVendaImovel", "R14", "R13", "R15"}));
+  EXPECT_EQ(csv.Roles(), ".|total|.|.|.|.|.|total|.|total") << csv.Text();
+  EXPECT_EQ(csv.Cells("", "pDescrColunaDetalhar"), (std::vector<std::string>{"20", "11", "11", "12", "13", "14", "21"}));
+  EXPECT_EQ(csv.Cells("", "R13"),
+            (std::vector<std::string>{"800,00", "33,99", "1200,00", "33,99", "34,02", "500,00", "0,00"}));
+  EXPECT_EQ(csv.Cells("total", "R14"), (std::vector<std::string>{"0,00", "1,00", "0,00"}));
+  EXPECT_EQ(csv.Cells("total", "R13"), (std::vector<std::string>{"800,00", "1802,00", "0,00"}));
+}
+
 }  // namespace

@@ -179,4 +179,27 @@ TEST(RptDeedControl, PrintedDocument) {
   }
 }
 
+// The spreadsheet: each of a line's three bands is a row (the sale, owner and
+// property; the purchase deed; its registration), each value under the head
+// printed above it.
+TEST(RptDeedControl, ExportsRowsByRole) {
+  ScratchDatabase db(kBase);
+  CsvRun csv = RunCsv("RptDeedControl", db.path(), Parametros());
+  ASSERT_EQ(csv.result.status, host::RunResult::Status::Done) << csv.result.message;
+  ASSERT_FALSE(csv.rows.empty());
+  EXPECT_EQ(csv.rows[0], (std::vector<std::string>{"Tipo", "Venda", "Proprietário", "Proprietário", "Ofício", "Ofício",
+                                                   "Imóvel", "Imóvel", "Livro / Folha", "Livro / Folha", "Data",
+                                                   "Data"}));
+  EXPECT_EQ(csv.Roles(), ".|.|.|.|.|.|.|.|.") << csv.Text();
+  const std::vector<std::vector<std::string>> primeira = {
+      {"", "0001", "0020", "Ana Proprietária", "", "", "0101",
+       "Apartamento Rua das Flores, 100   - Centro Curitiba - PR - Residencial Sol", "", "", "", ""},
+      {"", "", "", "", "2º Tabelionato", "", "", "", "10 / 20", "", "01/04/2025", ""},
+      {"", "", "", "", "", "1º Registro", "", "", "", "2-RG / 5v", "", "02/05/2025"},
+  };
+  ASSERT_EQ(csv.rows.size(), 10u);
+  EXPECT_EQ(std::vector<std::vector<std::string>>(csv.rows.begin() + 1, csv.rows.begin() + 4), primeira);
+  EXPECT_EQ(csv.Cells("", "Venda"), (std::vector<std::string>{"0001", "", "", "", "", "", "0002", "", ""}));
+}
+
 }  // namespace

@@ -238,4 +238,25 @@ TEST(RptDevelopmentSalesInstallments, DemoDocument) {
     EXPECT_NE(pdf.text.find(texto), std::string::npos) << texto;
 }
 
+// The spreadsheet: a row per sale under the month heads, the development a
+// group row and its total, like the grand total printed by the same band,
+// a "total" row; the property lines stay on the page.
+TEST(RptDevelopmentSalesInstallments, ExportsRowsByRole) {
+  ScratchDatabase db(kBase);
+  CsvRun csv = RunCsv(kRelatorio, db.path(), Parametros("2026", "0"));
+  ASSERT_EQ(csv.result.status, host::RunResult::Status::Done) << csv.result.message;
+  ASSERT_FALSE(csv.rows.empty());
+  EXPECT_EQ(csv.rows[0], (std::vector<std::string>{"Tipo", "Venda", "Jan", "Fev", "Mar", "Abr", "Mai", "Jun", "Jul",
+                                                   "Ago", "Set", "Out", "Nov", "Dez", "Total"}));
+  EXPECT_EQ(csv.Roles(), "grupo|.|.|total|grupo|.|total|grupo|.|total|total") << csv.Text();
+  EXPECT_EQ(csv.Joined("grupo"),
+            (std::vector<std::string>{"0001 - Residencial Um", "0002 - Parque Dois", "0001 - Condomínio Três"}));
+  EXPECT_EQ(csv.Cells("", "Venda"), (std::vector<std::string>{"Venda: 1", "Venda: 2", "Venda: 2", "Venda: 2"}));
+  EXPECT_EQ(csv.Cells("", "Mar"), (std::vector<std::string>{"250,00", "0,00", "0,00", "700,00"}));
+  EXPECT_EQ(csv.Cells("", "Total"), (std::vector<std::string>{"630,00", "500,00", "500,00", "700,00"}));
+  EXPECT_EQ(csv.Cells("total", "Venda"), (std::vector<std::string>{"Total", "Total", "Total", "Total Geral"}));
+  EXPECT_EQ(csv.Cells("total", "Abr"), (std::vector<std::string>{"500,00", "500,00", "0,00", "1000,00"}));
+  EXPECT_EQ(csv.Cells("total", "Total"), (std::vector<std::string>{"1130,00", "500,00", "700,00", "2330,00"}));
+}
+
 }  // namespace

@@ -232,4 +232,31 @@ TEST(RptInstallmentTaxes, DemoDocument) {
     EXPECT_NE(pdf.text.find(texto), std::string::npos) << texto;
 }
 
+// The spreadsheet: a row per property and rate (analytic) or development
+// (synthetic); the analytic development a group row; the subtotals and the
+// grand total, printed by one band, "total" rows. The heads of the analytic
+// sale and date columns come after the row band, so those columns keep their
+// keys.
+TEST(RptInstallmentTaxes, ExportsRowsByRole) {
+  ScratchDatabase db(kBase);
+  CsvRun analitico = RunCsv(kRelatorio, db.path(), Parametros("2", {{"pCodigoEscrit", "1"}}));
+  ASSERT_EQ(analitico.result.status, host::RunResult::Status::Done) << analitico.result.message;
+  ASSERT_FALSE(analitico.rows.empty());
+  EXPECT_EQ(analitico.rows[0], (std::vector<std::string>{"Tipo", "R7", "R8", "Empreendimento", "Valor Venda",
+                                                         "Recebido", "RET", "PIS", "COFINS"}));
+  EXPECT_EQ(analitico.Roles(), "grupo|.|.|.|.|.|total|grupo|.|.|total|total") << analitico.Text();
+  EXPECT_EQ(analitico.Joined("grupo"), (std::vector<std::string>{"0001 Residencial RET", "0002 Edifício Comum"}));
+  EXPECT_EQ(analitico.Cells("", "R7"), (std::vector<std::string>{"1", "", "", "", "2", "2", "3"}));
+  EXPECT_EQ(analitico.Cells("", "RET"), (std::vector<std::string>{"6,00", "240,00", "4,00", "160,00", "0,00", "0,00", ""}));
+  EXPECT_EQ(analitico.Cells("total", "Empreendimento"), (std::vector<std::string>{"Total", "Total", "Total Geral"}));
+  EXPECT_EQ(analitico.Cells("total", "Recebido"), (std::vector<std::string>{"13000,00", "3000,00", "16000,00"}));
+
+  CsvRun sintetico = RunCsv(kRelatorio, db.path(), Parametros("1"));
+  ASSERT_EQ(sintetico.result.status, host::RunResult::Status::Done) << sintetico.result.message;
+  EXPECT_EQ(sintetico.Roles(), ".|.|.|total") << sintetico.Text();
+  EXPECT_EQ(sintetico.Cells("", "Empreendimento"),
+            (std::vector<std::string>{"0001 Residencial RET", "0002 Edifício Comum", "0001 Outro Escritório"}));
+  EXPECT_EQ(sintetico.Cells("total", "Recebido"), (std::vector<std::string>{"16800,00"}));
+}
+
 }  // namespace

@@ -393,4 +393,29 @@ TEST(RptOpenNegotiations, PrintedDocument) {
   }
 }
 
+// The spreadsheet: a row per interest under the printed heads, the groups and
+// totals marked in the first column; the proposals stay on the page.
+TEST(RptOpenNegotiations, ExportsRowsByRole) {
+  ScratchDatabase db(kBase);
+  CsvRun interesses = RunCsv("RptOpenNegotiations", db.path(), Parametros("0"));
+  ASSERT_EQ(interesses.result.status, host::RunResult::Status::Done) << interesses.result.message;
+  ASSERT_FALSE(interesses.rows.empty());
+  // The prices print without decimals: text cells, the totals numbers.
+  EXPECT_EQ(interesses.rows[0], (Textos{"Tipo", "Código", "Interessado", "Tipos de imóvel", "Tipo", "Angariador",
+                                        "Valor de", "Área (m²)", "Valor até", "Quartos", "Garagens"}));
+  EXPECT_EQ(interesses.Roles(), "grupo|.|total|grupo|.|.|total|total geral") << interesses.Text();
+  EXPECT_EQ(interesses.Joined("grupo"), (Textos{"Locação", "Venda"}));
+  EXPECT_EQ(interesses.Cells("", "Código"), (Textos{"2", "3", "1"}));
+  EXPECT_EQ(interesses.Cells("", "Interessado"),
+            (Textos{"00071 - Bia Interessada", "00072 - Caio Interessado", "00070 - Leo Interessado"}));
+  EXPECT_EQ(interesses.Cells("", "Valor de"), (Textos{"2.500", "600.000", "450.000"}));
+  EXPECT_EQ(interesses.Cells("total", "Valor de"), (Textos{"2500,00", "1050000,00"}));
+  EXPECT_EQ(interesses.Cells("total geral", "Valor de"), (Textos{"1052500,00"}));
+  EXPECT_EQ(interesses.Cells("total geral", "Valor até"), (Textos{"1554000,00"}));
+
+  CsvRun propostas = RunCsv("RptOpenNegotiations", db.path(), Propostas("0"));
+  ASSERT_EQ(propostas.result.status, host::RunResult::Status::Done) << propostas.result.message;
+  EXPECT_EQ(propostas.rows, (std::vector<std::vector<std::string>>{interesses.rows[0]}));
+}
+
 }  // namespace

@@ -266,4 +266,22 @@ TEST(RptPropertyTaxHistory, PickerOffersThePropertiesOfTheChosenDevelopments) {
   }
 }
 
+// The spreadsheet: a row per property with the tax of each year, and the
+// totals of the years as the grand total. The heads (and the years) stand in
+// the page header, so the columns keep their keys.
+TEST(RptPropertyTaxHistory, ExportsRowsByRole) {
+  ScratchDatabase db(kBase);
+  CsvRun csv = RunCsv(kRelatorio, db.path(), Parametros("2020", "2022"));
+  ASSERT_EQ(csv.result.status, host::RunResult::Status::Done) << csv.result.message;
+  const std::vector<std::vector<std::string>> esperado = {
+      {"Tipo", "R9", "R10", "R11", "R12", "R13", "R14", "R15", "R16", "R17", "R18", "R19", "R20"},
+      {"", "", "900", "", "Casa", "", "", "", "", "", "0,00", "2000,00", "0,00"},
+      {"", "3 - Residencial Alfa", "301", "Bloco A - Apto 1", "", "", "", "", "", "", "1000,00", "1100,00", "1210,50"},
+      {"", "3 - Residencial Alfa", "302", "Bloco A - Apto 2", "Fundos", "", "", "", "", "", "800,00", "0,00", "900,00"},
+      {"", "5 - Parque Beta", "501", "", "", "", "", "", "", "", "0,00", "0,00", "450,00"},
+      {"total geral", "", "", "", "", "", "", "", "", "", "1800,00", "3100,00", "2560,50"},
+  };
+  EXPECT_EQ(csv.rows, esperado) << csv.Text();
+}
+
 }  // namespace

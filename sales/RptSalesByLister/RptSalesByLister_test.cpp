@@ -316,4 +316,34 @@ TEST(RptSalesByLister, PrintedDocument) {
   }
 }
 
+// The spreadsheet: the synthetic part a row per agent; the analytic part the
+// agent a group row, then a row per sale and per property of the sale.
+TEST(RptSalesByLister, ExportsRowsByRole) {
+  ScratchDatabase db(kBase);
+  CsvRun csv = RunCsv("RptSalesByLister", db.path(), Parametros("1;2"));
+  ASSERT_EQ(csv.result.status, host::RunResult::Status::Done) << csv.result.message;
+  ASSERT_FALSE(csv.rows.empty());
+  EXPECT_EQ(csv.rows[0], (std::vector<std::string>{"Tipo", "Angariador", "Data", "Angariador", "Venda", "Venda",
+                                                   "Tipo de Venda", "Endereço", "Vendedor responsável",
+                                                   "Vendedor responsável", "Vendas", "Moeda", "Moeda",
+                                                   "Valor das Vendas", "Valor da Venda", "Comissão", "Comissões",
+                                                   "Valor na Moeda"}));
+  EXPECT_EQ(csv.Roles(), ".|.|.|grupo|.|.|.|.|.|.|grupo|.|.|.|.|.|grupo|.|.") << csv.Text();
+  // The synthetic rows, then the analytic ones: a sale, then its properties,
+  // whose code stands under the sale's.
+  const Textos nada(13, "");
+  Textos vendas = {"0003", "0002", "0001"};
+  vendas.insert(vendas.end(), nada.begin(), nada.end());
+  EXPECT_EQ(csv.Cells("", "Vendas"), vendas);
+  EXPECT_EQ(csv.Cells("", "Data"), (Textos{"", "", "", "01/04/2025", "", "01/06/2025", "", "02/06/2025", "",
+                                           "10/03/2025", "", "", "01/04/2025", "", "01/04/2025", ""}));
+  EXPECT_EQ(csv.Cells("", "Valor da Venda"), (Textos{"", "", "", "200000,00", "", "40000,00", "", "50000,00", "",
+                                                     "100000,00", "", "", "200000,00", "", "200000,00", ""}));
+  const auto propriedades = csv.RowsOf("");
+  ASSERT_EQ(propriedades.size(), 16u);
+  EXPECT_EQ(propriedades[4][5], "0103");
+  EXPECT_EQ(propriedades[4][csv.Column("Endereço")], "Apartamento - Rua das Flores, 300 - Centro - Curitiba/PR");
+  EXPECT_EQ(csv.Joined("grupo"), (Textos{"0051 Ana Angariadora", "0050 Carlos Angariador", "0052 Carlos Angariador"}));
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -188,6 +189,105 @@ PdfRun RunPdfText(const std::string& report, const std::string& database, const 
   std::error_code ec;
   fs::remove(pdf, ec);
   fs::remove(txt, ec);
+  return run;
+}
+
+namespace {
+// RFC 4180 with ";" separators: quoted fields may hold separators, quotes and line breaks.
+std::vector<std::vector<std::string>> ReadCsvRows(const std::string& text) {
+  std::vector<std::vector<std::string>> rows(1);
+  std::string field;
+  bool quoted = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') field += '"', ++i;
+      else if (c == '"') quoted = false;
+      else field += c;
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ';') {
+      rows.back().push_back(field), field.clear();
+    } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      rows.back().push_back(field), field.clear();
+      rows.emplace_back();
+      ++i;
+    } else {
+      field += c;
+    }
+  }
+  if (rows.back().empty()) rows.pop_back();
+  return rows;
+}
+}  // namespace
+
+size_t CsvRun::Column(const std::string& caption) const {
+  if (rows.empty()) return 0;
+  return static_cast<size_t>(std::find(rows[0].begin(), rows[0].end(), caption) - rows[0].begin());
+}
+
+std::string CsvRun::Roles() const {
+  std::string out;
+  for (size_t r = 1; r < rows.size(); ++r) {
+    const std::string& role = rows[r].empty() || rows[r][0].empty() ? "." : rows[r][0];
+    out += (out.empty() ? "" : "|") + role;
+  }
+  return out;
+}
+
+std::vector<std::vector<std::string>> CsvRun::RowsOf(const std::string& role) const {
+  std::vector<std::vector<std::string>> out;
+  for (size_t r = 1; r < rows.size(); ++r)
+    if (!rows[r].empty() && rows[r][0] == role) out.push_back(rows[r]);
+  return out;
+}
+
+std::vector<std::string> CsvRun::Cells(const std::string& role, const std::string& caption) const {
+  std::vector<std::string> out;
+  const size_t column = Column(caption);
+  for (const auto& row : RowsOf(role)) out.push_back(column < row.size() ? row[column] : "<" + caption + "?>");
+  return out;
+}
+
+std::vector<std::string> CsvRun::Joined(const std::string& role) const {
+  std::vector<std::string> out;
+  for (const auto& row : RowsOf(role)) {
+    std::string text;
+    for (size_t c = 1; c < row.size(); ++c)
+      if (!row[c].empty()) text += (text.empty() ? "" : " ") + row[c];
+    out.push_back(text);
+  }
+  return out;
+}
+
+std::string CsvRun::Text() const {
+  std::string out;
+  for (const auto& row : rows) {
+    for (size_t c = 0; c < row.size(); ++c) out += (c ? ";" : "") + row[c];
+    out += "\n";
+  }
+  return out;
+}
+
+CsvRun RunCsv(const std::string& report, const std::string& database, const Params& params, const Params& datasets) {
+  CsvRun run;
+  const std::string path = TempPath(".csv");
+  host::RunRequest request;
+  request.report = report;
+  request.database = database;
+  request.params = params;
+  request.datasets = datasets;
+  request.format = host::RunFormat::Csv;
+  request.output = path;
+  request.plugin_folder = PLUGIN_DIR;
+  request.param_checks = host::ParamChecks::NamesOnly;
+  run.result = host::RunReport(request);
+  std::ifstream in(path, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string bom = "\xEF\xBB\xBF";
+  if (text.rfind(bom, 0) == 0) run.rows = ReadCsvRows(text.substr(bom.size()));
+  std::error_code ec;
+  fs::remove(path, ec);
   return run;
 }
 

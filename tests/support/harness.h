@@ -76,6 +76,29 @@ struct PdfRun {
 };
 PdfRun RunPdfText(const std::string& report, const std::string& database, const Params& params);
 
+// Runs the report to a CSV spreadsheet and reads it back (the file is
+// removed): the header row first, then a row per exported band as printed,
+// its first cell "" for a detail row, "grupo", "total" or "total geral".
+struct CsvRun {
+  host::RunResult result;
+  std::vector<std::vector<std::string>> rows;
+  // The first column headed caption; the header's size when none is.
+  size_t Column(const std::string& caption) const;
+  // The first cell of every row after the header, "." for a detail row,
+  // joined by "|": "grupo|.|.|total|total geral".
+  std::string Roles() const;
+  // The rows after the header whose first cell is role ("" for detail rows).
+  std::vector<std::vector<std::string>> RowsOf(const std::string& role) const;
+  // The cells under the first column headed caption, in the rows of role.
+  std::vector<std::string> Cells(const std::string& role, const std::string& caption) const;
+  // The filled cells of every row of role, joined by blanks (a group's head).
+  std::vector<std::string> Joined(const std::string& role) const;
+  // The rows as lines of ";"-separated cells, for failure messages.
+  std::string Text() const;
+};
+CsvRun RunCsv(const std::string& report, const std::string& database, const Params& params,
+              const Params& datasets = {});
+
 std::string TempPath(const std::string& suffix);
 
 }  // namespace testing_support
