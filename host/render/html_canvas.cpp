@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <unordered_map>
 #include <vector>
 
 #include "host/render/canvas.h"
@@ -99,6 +100,27 @@ class HtmlCanvas : public Canvas {
     head += ".c{text-align:center}.r{text-align:right}.b{font-weight:bold}.i{font-style:italic}\n";
     head += ".s{position:absolute;box-sizing:border-box}\n";
     head += ".img{position:absolute;background-repeat:no-repeat;background-size:contain;background-position:left top}\n";
+    // One class per text item of the layout: its place, box and letter.
+    auto add_items = [&](const Band& band) {
+      for (const LayoutItem& item : band.items) {
+        if (item.kind == ItemKind::Shape || item.kind == ItemKind::Image) continue;
+        const int id = static_cast<int>(item_classes_.size());
+        item_classes_.emplace(&item, id);
+        head += ".k" + std::to_string(id) + "{";
+        std::string style;
+        AppendStyle(style, item, item.x, StaticWidth(item), item.height);
+        if (item.size != layout_.FontSize()) {
+          style += "font-size:";
+          AppendMm(style, item.size);
+          style += "pt;";
+        }
+        style.pop_back();
+        head += style;
+        head += "}\n";
+      }
+    };
+    for (const auto& [number, band] : layout_.Sections()) add_items(band);
+    add_items(layout_.Footer());
     for (const auto& picture : pictures) {
       head += ".im" + std::to_string(picture->id) + "{background-image:url(data:image/png;base64,";
       head += picture->base64;
@@ -152,27 +174,38 @@ class HtmlCanvas : public Canvas {
         if (scale < 1) size = std::floor(item.size * scale * 100) / 100;
       }
     }
-    line_ += "\" style=\"left:";
-    AppendMm(line_, draw.x);
-    line_ += "mm;top:";
-    AppendMm(line_, draw.y);
-    line_ += "mm;width:";
-    AppendMm(line_, draw.width);
-    line_ += "mm;height:";
-    AppendMm(line_, height);
-    line_ += "mm";
-    if (size != layout_.FontSize()) {
-      line_ += ";font-size:";
-      AppendMm(line_, size);
-      line_ += "pt";
+    // A text where its layout item stands takes the item's class; what the
+    // run changed (a moved label, a cut height, a shrunk letter) is written
+    // on the text itself.
+    auto found = item_classes_.find(&item);
+    const bool classed = found != item_classes_.end();
+    const bool own_width = !classed || draw.width != StaticWidth(item);
+    if (classed) (line_ += " k") += std::to_string(found->second);
+    line_ += '"';
+    std::string& style = style_;
+    style.clear();
+    if (!classed) {
+      AppendStyle(style, item, draw.x, draw.width, height);
+    } else {
+      auto put = [&style](const char* name, double mm) {
+        style += name;
+        AppendMm(style, mm);
+        style += "mm;";
+      };
+      if (draw.x != item.x) put("left:", draw.x);
+      if (own_width) put("width:", draw.width);
+      if (height != item.height) put("height:", height);
     }
-    if (item.font != layout_.FontFamily()) {
-      line_ += ";font-family:'";
-      Escape(line_, item.font);
-      line_ += "'";
+    if (size != item.size || (!classed && size != layout_.FontSize())) {
+      style += "font-size:";
+      AppendMm(style, size);
+      style += "pt;";
     }
-    if (item.colour) (line_ += ";color:") += item.colour->hex;
-    line_ += "\">";
+    if (!style.empty()) {
+      style.pop_back();
+      ((line_ += " style=\"") += style) += '"';
+    }
+    line_ += ">";
     Escape(line_, shown);
     line_ += "</div>";
   }
@@ -225,12 +258,40 @@ class HtmlCanvas : public Canvas {
  private:
   [[noreturn]] void Fail() const { throw HostError("HTML " + path_ + ": writing the file failed"); }
 
+  // The width a text item is drawn with where it stands: its own, or up to
+  // the band's right edge.
+  double StaticWidth(const LayoutItem& item) const {
+    return item.width_given ? item.width : layout_.BodyWidth() - item.x;
+  }
+
+  // "left:…;top:…;width:…;height:…;" and the family and colour when they
+  // are not the document's.
+  void AppendStyle(std::string& style, const LayoutItem& item, double x, double width, double height) const {
+    style += "left:";
+    AppendMm(style, x);
+    style += "mm;top:";
+    AppendMm(style, item.y);
+    style += "mm;width:";
+    AppendMm(style, width);
+    style += "mm;height:";
+    AppendMm(style, height);
+    style += "mm;";
+    if (item.font != layout_.FontFamily()) {
+      style += "font-family:'";
+      Escape(style, item.font);
+      style += "';";
+    }
+    if (item.colour) (style += "color:") += item.colour->hex + ";";
+  }
+
   const Layout& layout_;
   std::string path_, title_;
   std::vector<char> buffer_ = std::vector<char>(1 << 16);
   std::ofstream out_;
   BandFrame frame_;
   std::string line_;
+  std::string style_;  // of the text being drawn
+  std::unordered_map<const LayoutItem*, int> item_classes_;
   TextShaper shaper_;  // widths of one-line texts, to shrink those that do not fit
 };
 

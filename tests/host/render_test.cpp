@@ -172,8 +172,16 @@ TEST_F(RenderTest, HtmlHasThePagesEscapedTextsAndStripes) {
   EXPECT_EQ(Count(pages[1], "background:#fff2cc"), 1u);
 
   // Label and shape events: page 2 has the moved caption, no CNPJ label, no column rule.
-  EXPECT_NE(pages[0].find("left:126mm;top:0mm;width:26mm;height:4.5mm\">Proprietário:"), std::string::npos);
-  EXPECT_NE(pages[1].find("left:125mm;top:0mm;width:26mm;height:4.5mm\">Proprietária:"), std::string::npos);
+  // A text where its item stands takes the item's class; a moved one says where it went.
+  const size_t owner = pages[0].find(">Proprietário:");
+  ASSERT_NE(owner, std::string::npos);
+  const std::string tag = pages[0].substr(pages[0].rfind("<div", owner), owner - pages[0].rfind("<div", owner));
+  EXPECT_EQ(tag.find("style="), std::string::npos) << tag;
+  const size_t k = tag.find(" k");
+  ASSERT_NE(k, std::string::npos) << tag;
+  const std::string rule = "." + tag.substr(k + 1, tag.find('"', k) - k - 1) + "{left:126mm;top:0mm;width:26mm;height:4.5mm}";
+  EXPECT_NE(html.find(rule), std::string::npos) << rule;
+  EXPECT_NE(pages[1].find(" style=\"left:125mm\">Proprietária:"), std::string::npos);
   EXPECT_NE(pages[0].find(">CNPJ:<"), std::string::npos);
   EXPECT_EQ(pages[1].find(">CNPJ:<"), std::string::npos);
   EXPECT_EQ(Count(pages[0], "border-top:"), 4u);
