@@ -192,9 +192,7 @@ PdfRun RunPdfText(const std::string& report, const std::string& database, const 
   return run;
 }
 
-namespace {
-// RFC 4180 with ";" separators: quoted fields may hold separators, quotes and line breaks.
-std::vector<std::vector<std::string>> ReadCsvRows(const std::string& text) {
+std::vector<std::vector<std::string>> ParseCsv(const std::string& text) {
   std::vector<std::vector<std::string>> rows(1);
   std::string field;
   bool quoted = false;
@@ -219,7 +217,6 @@ std::vector<std::vector<std::string>> ReadCsvRows(const std::string& text) {
   if (rows.back().empty()) rows.pop_back();
   return rows;
 }
-}  // namespace
 
 size_t CsvRun::Column(const std::string& caption) const {
   if (rows.empty()) return 0;
@@ -285,7 +282,7 @@ CsvRun RunCsv(const std::string& report, const std::string& database, const Para
   std::ifstream in(path, std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const std::string bom = "\xEF\xBB\xBF";
-  if (text.rfind(bom, 0) == 0) run.rows = ReadCsvRows(text.substr(bom.size()));
+  if (text.rfind(bom, 0) == 0) run.rows = ParseCsv(text.substr(bom.size()));
   std::error_code ec;
   fs::remove(path, ec);
   return run;

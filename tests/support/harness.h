@@ -76,6 +76,10 @@ struct PdfRun {
 };
 PdfRun RunPdfText(const std::string& report, const std::string& database, const Params& params);
 
+// The rows of a CSV as the spreadsheet export writes it (RFC 4180 with ";"
+// separators: quoted fields may hold separators, quotes and line breaks).
+std::vector<std::vector<std::string>> ParseCsv(const std::string& text);
+
 // Runs the report to a CSV spreadsheet and reads it back (the file is
 // removed): the header row first, then a row per exported band as printed,
 // its first cell "" for a detail row, "grupo", "total" or "total geral".
