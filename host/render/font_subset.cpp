@@ -59,15 +59,12 @@ std::string PostScriptName(hb_face_t* face) {
 
 }  // namespace
 
-PdfFont::PdfFont(hb_face_t* face, int object, std::string resource)
+PdfFont::PdfFont(hb_face_t* face, std::string name)
     : face_(hb_face_reference(face)),
       font_(hb_font_create(face)),
-      object_(object),
-      resource_(std::move(resource)),
+      name_(std::move(name)),
       upem_(std::max(1u, hb_face_get_upem(face))) {
-  const unsigned glyphs = hb_face_get_glyph_count(face);
-  used_.assign(glyphs, false);
-  widths_.assign(glyphs, -1);
+  used_.assign(hb_face_get_glyph_count(face), false);
 }
 
 PdfFont::~PdfFont() {
@@ -75,19 +72,39 @@ PdfFont::~PdfFont() {
   hb_face_destroy(face_);
 }
 
+PdfFont::Instance& PdfFont::At(double size, PdfFile& file) {
+  for (auto& instance : instances_) {
+    if (instance->size == size) return *instance;
+  }
+  if (instances_.size() >= kMostSizedInstances && own_widths_) return *own_widths_;
+  auto instance = std::make_unique<Instance>();
+  instance->size = instances_.size() + 1 >= kMostSizedInstances ? 0 : size;
+  instance->object = file.Reserve();
+  instance->resource = name_ + "." + std::to_string(instances_.size() + 1);
+  instance->widths.assign(used_.size(), -1);
+  instances_.push_back(std::move(instance));
+  if (instances_.back()->size == 0) own_widths_ = instances_.back().get();
+  return *instances_.back();
+}
+
 void PdfFont::Use(unsigned glyph, std::string_view text) {
   if (glyph >= used_.size()) return;
-  if (!used_[glyph]) used_[glyph] = true;
+  used_[glyph] = true;
   if (!text.empty()) texts_.try_emplace(glyph, text);
 }
 
-int PdfFont::Width(unsigned glyph) {
-  if (glyph >= widths_.size()) return 0;
-  int& width = widths_[glyph];
+double PdfFont::Width(Instance& instance, unsigned glyph) {
+  if (glyph >= instance.widths.size()) return 0;
+  double& width = instance.widths[glyph];
   if (width < 0) {
-    // Whole thousandths, cut rather than rounded as other PDF writers do, so
-    // that text extraction measures words alike.
-    width = static_cast<int>(hb_font_get_glyph_h_advance(font_, glyph) * 1000.0 / upem_);
+    const double advance = hb_font_get_glyph_h_advance(font_, glyph);
+    if (instance.size > 0) {
+      // Rounded to a whole point at the size, as pango places the glyph.
+      width = RoundedNumber(std::round(advance * instance.size / upem_) * 1000 / instance.size);
+    } else {
+      // Whole thousandths, cut as other PDF writers cut them.
+      width = static_cast<int>(advance * 1000.0 / upem_);
+    }
   }
   return width;
 }
@@ -159,8 +176,7 @@ void PdfFont::Write(PdfFile& file) {
   name += '+';
   name += PostScriptName(face_);
 
-  const int program_id = file.Reserve(), descriptor_id = file.Reserve(), cid_id = file.Reserve(),
-            unicode_id = file.Reserve();
+  const int program_id = file.Reserve(), descriptor_id = file.Reserve(), unicode_id = file.Reserve();
   std::string dictionary;
   if (is_cff) {
     dictionary = "/Subtype/OpenType";
@@ -204,42 +220,45 @@ void PdfFont::Write(PdfFile& file) {
   d += " 0 R>>";
   file.WriteObject(descriptor_id, d);
 
-  // Widths of the glyphs used, runs of consecutive ids in one array each.
-  std::string w = "<</Type/Font/Subtype/";
-  w += is_cff ? "CIDFontType0" : "CIDFontType2";
-  w += "/BaseFont/";
-  w += name;
-  w += "/CIDSystemInfo<</Registry(Adobe)/Ordering(Identity)/Supplement 0>>/FontDescriptor ";
-  AppendInt(w, descriptor_id);
-  w += " 0 R";
-  if (!is_cff) w += "/CIDToGIDMap/Identity";
-  w += "/W[";
-  for (unsigned g = 0; g < used_.size();) {
-    if (!used_[g]) {
-      ++g;
-      continue;
-    }
-    AppendInt(w, g);
-    w += '[';
-    for (; g < used_.size() && used_[g]; ++g) {
-      AppendInt(w, Width(g));
-      w += ' ';
-    }
-    w += ']';
-  }
-  w += "]>>";
-  file.WriteObject(cid_id, w);
-
   file.WriteStream(unicode_id, "", ToUnicode(), true);
 
-  std::string type0 = "<</Type/Font/Subtype/Type0/BaseFont/";
-  type0 += name;
-  type0 += "/Encoding/Identity-H/DescendantFonts[";
-  AppendInt(type0, cid_id);
-  type0 += " 0 R]/ToUnicode ";
-  AppendInt(type0, unicode_id);
-  type0 += " 0 R>>";
-  file.WriteObject(object_, type0);
+  for (auto& instance : instances_) {
+    // Widths of the glyphs used, runs of consecutive ids in one array each.
+    const int cid_id = file.Reserve();
+    std::string w = "<</Type/Font/Subtype/";
+    w += is_cff ? "CIDFontType0" : "CIDFontType2";
+    w += "/BaseFont/";
+    w += name;
+    w += "/CIDSystemInfo<</Registry(Adobe)/Ordering(Identity)/Supplement 0>>/FontDescriptor ";
+    AppendInt(w, descriptor_id);
+    w += " 0 R";
+    if (!is_cff) w += "/CIDToGIDMap/Identity";
+    w += "/W[";
+    for (unsigned g = 0; g < used_.size();) {
+      if (!used_[g]) {
+        ++g;
+        continue;
+      }
+      AppendInt(w, g);
+      w += '[';
+      for (; g < used_.size() && used_[g]; ++g) {
+        AppendNumber(w, Width(*instance, g));
+        w += ' ';
+      }
+      w += ']';
+    }
+    w += "]>>";
+    file.WriteObject(cid_id, w);
+
+    std::string type0 = "<</Type/Font/Subtype/Type0/BaseFont/";
+    type0 += name;
+    type0 += "/Encoding/Identity-H/DescendantFonts[";
+    AppendInt(type0, cid_id);
+    type0 += " 0 R]/ToUnicode ";
+    AppendInt(type0, unicode_id);
+    type0 += " 0 R>>";
+    file.WriteObject(instance->object, type0);
+  }
 }
 
 }  // namespace host

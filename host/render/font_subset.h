@@ -6,10 +6,18 @@
 // The font carries the widths of its glyphs (/W) and a ToUnicode map built
 // from the texts the glyphs were shaped from, so that copied and extracted
 // text keeps its accents.
+//
+// pango places glyphs on whole points, so at a given size a glyph advances
+// by its width rounded to a point. A face is therefore written as one PDF
+// font per size it is drawn at (an instance: same program, widths as pango
+// rounds them at that size), which spares the content streams an adjustment
+// after almost every glyph. Past kMostSizedInstances sizes (shrunk texts),
+// further sizes share one instance with the font's own widths.
 #pragma once
 
 #include <hb.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -21,35 +29,44 @@ namespace host {
 
 class PdfFont {
  public:
-  // face is referenced for the font's life; resource: its name on the pages.
-  PdfFont(hb_face_t* face, int object, std::string resource);
+  static constexpr size_t kMostSizedInstances = 48;
+
+  // face is referenced for the font's life; name: what its resources are called after.
+  PdfFont(hb_face_t* face, std::string name);
   ~PdfFont();
   PdfFont(const PdfFont&) = delete;
   PdfFont& operator=(const PdfFont&) = delete;
 
-  int object() const { return object_; }
-  const std::string& resource() const { return resource_; }
+  struct Instance {
+    double size = 0;  // points; 0 for the font's own widths
+    int object = 0;   // the Type0 font
+    std::string resource;
+    std::vector<double> widths;  // by glyph, thousandths of the size; < 0 until asked
+  };
+  // The instance to draw at size (points), made at its first use.
+  Instance& At(double size, PdfFile& file);
 
   // Marks glyph used; text (UTF-8) is what it stands for, kept from its first use.
   void Use(unsigned glyph, std::string_view text);
   bool Knows(unsigned glyph) const { return glyph < used_.size() && used_[glyph]; }
-  // The glyph's advance in thousandths of the size, as /W gives it.
-  int Width(unsigned glyph);
+  // The glyph's advance in thousandths of the size, as the instance's /W gives it.
+  double Width(Instance& instance, unsigned glyph);
 
-  // The subset and its dictionaries, under object() and objects of its own.
+  // The subset and every instance's dictionaries, under objects reserved now.
   void Write(PdfFile& file);
+  const std::vector<std::unique_ptr<Instance>>& instances() const { return instances_; }
 
  private:
   std::string ToUnicode() const;
 
   hb_face_t* face_;
   hb_font_t* font_;  // at design units, for advances and metrics
-  int object_;
-  std::string resource_;
+  std::string name_;
   unsigned upem_;
   std::vector<bool> used_;
-  std::vector<int> widths_;  // -1 until asked
   std::unordered_map<unsigned, std::string> texts_;
+  std::vector<std::unique_ptr<Instance>> instances_;
+  Instance* own_widths_ = nullptr;
 };
 
 }  // namespace host

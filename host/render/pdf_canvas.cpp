@@ -216,11 +216,13 @@ class PdfCanvas : public Canvas {
     std::string resources = "<</Font<<";
     for (auto& font : fonts_) {
       font->Write(file_);
-      resources += '/';
-      resources += font->resource();
-      resources += ' ';
-      AppendInt(resources, font->object());
-      resources += " 0 R";
+      for (const auto& instance : font->instances()) {
+        resources += '/';
+        resources += instance->resource;
+        resources += ' ';
+        AppendInt(resources, instance->object);
+        resources += " 0 R";
+      }
     }
     resources += ">>/XObject<<";
     for (const PdfImage& image : pictures_) {
@@ -263,6 +265,7 @@ class PdfCanvas : public Canvas {
   // Where a font of pango's is drawn from: its embedded face, its size.
   struct FontUse {
     PdfFont* font = nullptr;
+    PdfFont::Instance* instance = nullptr;
     double size = 0;
     std::string select;  // "/F1 8 Tf "
   };
@@ -312,15 +315,15 @@ class PdfCanvas : public Canvas {
     hb_face_t* face = hb_font_get_face(pango_font_get_hb_font(pango_font));
     auto embedded = fonts_by_face_.find(face);
     if (embedded == fonts_by_face_.end()) {
-      std::string resource = "F" + std::to_string(fonts_.size() + 1);
-      fonts_.push_back(std::make_unique<PdfFont>(face, file_.Reserve(), resource));
+      fonts_.push_back(std::make_unique<PdfFont>(face, "F" + std::to_string(fonts_.size() + 1)));
       embedded = fonts_by_face_.emplace(face, fonts_.back().get()).first;
     }
     use.font = embedded->second;
     PangoFontDescription* description = pango_font_describe_with_absolute_size(pango_font);
     use.size = static_cast<double>(pango_font_description_get_size(description)) / PANGO_SCALE;
     pango_font_description_free(description);
-    use.select = '/' + use.font->resource() + ' ';
+    use.instance = &use.font->At(use.size, file_);
+    use.select = '/' + use.instance->resource + ' ';
     AppendNumber(use.select, use.size);
     use.select += " Tf ";
     return font_uses_.emplace(pango_font, std::move(use)).first->second;
@@ -379,7 +382,7 @@ class PdfCanvas : public Canvas {
           use.font->Use(info.glyph, first ? std::string_view(item_text + start, static_cast<size_t>(end - start))
                                           : std::string_view());
         }
-        const double advance = use.font->Width(info.glyph) * use.size / 1000;
+        const double advance = use.font->Width(*use.instance, info.glyph) * use.size / 1000;
         if (open && current == &use && RoundedNumber(gy - line_y) == 0) {
           // A TJ number moves the next glyph left by thousandths of the size.
           const double adjust = std::round((pen - gx) * 1000 / use.size * 10) / 10;
