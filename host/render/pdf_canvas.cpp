@@ -49,10 +49,12 @@ class ShapedContext {
 };
 
 struct GlyphProgram {
-  ShapedText layout;    // kept so that its address names no other layout
-  std::string font;     // "/F1 8 Tf " of the first run
-  double x = 0, y = 0;  // the first run's start, PDF text space
-  std::string body;     // the runs: "[<...>] TJ dx dy Td [...] TJ ..."
+  ShapedText layout;  // kept so that its address names no other layout
+  const std::string* first_font = nullptr;  // "/F1.1 8 Tf " of the first run
+  const std::string* last_font = nullptr;   // and of the last
+  double x = 0, y = 0;          // the first run's start, PDF text space
+  double end_x = 0, end_y = 0;  // the last run's start
+  std::string body;             // the runs: "[(..)] TJ dx dy Td [(..)] TJ ..."
   bool empty = true;
 };
 
@@ -107,6 +109,8 @@ class PdfCanvas : public Canvas {
     frame_ = frame;
     origin_x_ = layout_.MarginLeft() * kPt;
     origin_y_ = page_height_ - frame.top * kPt;
+    text_open_ = false;
+    text_font_ = nullptr;
     content_ += "q ";
     Rectangle(0, 0, layout_.BodyWidth(), frame.visible_height);
     content_ += "W n\n";
@@ -130,6 +134,7 @@ class PdfCanvas : public Canvas {
     const LayoutItem& item = *draw.item;
     SetFill(item.colour ? &*item.colour : nullptr);
     if (fitted.needs_clip) {
+      EndText();
       content_ += "q ";
       AppendNumber(content_, origin_x_ + draw.x * kPt);
       content_ += ' ';
@@ -140,20 +145,38 @@ class PdfCanvas : public Canvas {
       AppendNumber(content_, fitted.clip_height);
       content_ += " re W n ";
     }
-    content_ += "BT ";
-    content_ += program.font;
-    AppendNumber(content_, origin_x_ + draw.x * kPt + fitted.dx + program.x);
+    // Texts in a row share one text object: each moves from where the
+    // last left the line start, and names its font only when it changes.
+    if (!text_open_) {
+      content_ += "BT ";
+      text_open_ = true;
+      text_x_ = text_y_ = 0;
+    }
+    if (text_font_ != program.first_font) content_ += *program.first_font;
+    const double dx = RoundedNumber(origin_x_ + draw.x * kPt + fitted.dx + program.x - text_x_);
+    const double dy = RoundedNumber(origin_y_ - draw.y * kPt - fitted.dy + program.y - text_y_);
+    AppendNumber(content_, dx);
     content_ += ' ';
-    AppendNumber(content_, origin_y_ - draw.y * kPt - fitted.dy + program.y);
+    AppendNumber(content_, dy);
     content_ += " Td ";
     content_ += program.body;
-    content_ += fitted.needs_clip ? "ET Q\n" : "ET\n";
+    content_ += '\n';
+    text_x_ += dx + program.end_x - program.x;
+    text_y_ += dy + program.end_y - program.y;
+    text_font_ = program.last_font;
+    if (fitted.needs_clip) {
+      // The clip ends with its group, and the font chosen in it too.
+      content_ += "ET Q\n";
+      text_open_ = false;
+      text_font_ = nullptr;
+    }
   }
 
   void DrawShape(const LayoutItem& shape) override {
     const bool stroke = shape.line_width > 0;
     const bool fill = shape.shape != ShapeKind::Line && shape.fill;
     if (!stroke && !fill) return;
+    EndText();
     if (fill) SetFill(&*shape.fill);
     if (stroke) {
       AppendNumber(content_, shape.line_width * kPt);
@@ -180,6 +203,7 @@ class PdfCanvas : public Canvas {
     // Fit inside the box keeping the picture's proportions, anchored top-left.
     const double scale = std::min(image.width * kPt / pdf.width, image.height * kPt / pdf.height);
     const double w = pdf.width * scale, h = pdf.height * scale;
+    EndText();
     content_ += "q ";
     AppendNumber(content_, w);
     content_ += " 0 0 ";
@@ -193,7 +217,10 @@ class PdfCanvas : public Canvas {
     content_ += " Do Q\n";
   }
 
-  void EndBand() override { content_ += "Q\n"; }
+  void EndBand() override {
+    EndText();
+    content_ += "Q\n";
+  }
 
   void EndPage() override {
     const int content_id = file_.Reserve(), page_id = file_.Reserve();
@@ -270,6 +297,11 @@ class PdfCanvas : public Canvas {
     std::string select;  // "/F1 8 Tf "
   };
 
+  void EndText() {
+    if (text_open_) content_ += "ET\n";
+    text_open_ = false;
+  }
+
   // A band point (mm) in page points, with a space after each coordinate.
   void Point(double x, double y) {
     AppendNumber(content_, origin_x_ + x * kPt);
@@ -343,7 +375,6 @@ class PdfCanvas : public Canvas {
   // by their /W widths; where pango placed one elsewhere (kerning, rounding),
   // a TJ adjustment or a new Td puts it where pango did.
   void Build(PangoLayout* layout, GlyphProgram& program) {
-    static const char kHex[] = "0123456789ABCDEF";
     const char* text = pango_layout_get_text(layout);
     std::string& out = program.body;
     const FontUse* current = nullptr;
@@ -351,7 +382,7 @@ class PdfCanvas : public Canvas {
     double pen = 0;                 // where the next glyph lands unadjusted
     bool open = false;              // inside a TJ array
     auto close = [&] {
-      if (open) out += ">] TJ ";
+      if (open) out += ")] TJ ";
       open = false;
     };
     PangoLayoutIter* iter = pango_layout_get_iter(layout);
@@ -387,15 +418,15 @@ class PdfCanvas : public Canvas {
           // A TJ number moves the next glyph left by thousandths of the size.
           const double adjust = std::round((pen - gx) * 1000 / use.size * 10) / 10;
           if (std::abs(adjust) >= 0.5) {
-            out += '>';
+            out += ')';
             AppendNumber(out, adjust);
-            out += '<';
+            out += '(';
             pen -= adjust * use.size / 1000;
           }
         } else {
           close();
           if (current != &use) {
-            if (program.empty) program.font = use.select;
+            if (program.empty) program.first_font = &use.select;
             else out += use.select;
             current = &use;
           }
@@ -412,16 +443,28 @@ class PdfCanvas : public Canvas {
           line_x += dx;
           line_y += dy;
           pen = line_x;
-          out += "[<";
+          out += "[(";
           open = true;
           program.empty = false;
         }
-        for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(info.glyph >> shift) & 0xF];
+        // Two bytes a glyph id, as they are; a string takes any byte but
+        // these escaped (a bare carriage return would be read as a newline).
+        for (unsigned byte : {(info.glyph >> 8) & 0xFFu, info.glyph & 0xFFu}) {
+          if (byte == '(' || byte == ')' || byte == '\\') out += '\\';
+          if (byte == '\r') {
+            out += "\\r";
+          } else {
+            out += static_cast<char>(byte);
+          }
+        }
         pen += advance;
       }
     } while (pango_layout_iter_next_run(iter));
     pango_layout_iter_free(iter);
     close();
+    program.last_font = current ? &current->select : nullptr;
+    program.end_x = line_x;
+    program.end_y = line_y;
   }
 
   // Decodes a picture into an RGB image with a soft mask for its alpha.
@@ -506,6 +549,11 @@ class PdfCanvas : public Canvas {
   double origin_x_ = 0, origin_y_ = 0;  // the band's top-left corner, page points
   Colour fill_;
   bool fill_known_ = false;
+  // The text object left open for the next text, its line start (page
+  // points, as written) and its font.
+  bool text_open_ = false;
+  double text_x_ = 0, text_y_ = 0;
+  const std::string* text_font_ = nullptr;
   TextShaper shaper_;
   std::vector<std::unique_ptr<PdfFont>> fonts_;
   std::unordered_map<hb_face_t*, PdfFont*> fonts_by_face_;

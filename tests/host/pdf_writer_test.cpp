@@ -107,7 +107,7 @@ const char kFieldsTrace[] =
     "nGM4ISf3H4gDYDQDMgdEMxBUAQCP7Rq50OaA2AAAAABJRU5ErkJggg==\"}\n"
     "{\"event\":\"page\",\"number\":1}\n"
     "{\"event\":\"value\",\"key\":\"pCodigo\",\"text\":\"101123\"}\n"
-    "{\"event\":\"value\",\"key\":\"pNome\",\"text\":\"Emissão de Página — Ação ç\"}\n"
+    "{\"event\":\"value\",\"key\":\"pNome\",\"text\":\"Emissão de Página — Ação ç (*)\"}\n"
     "{\"event\":\"value\",\"key\":\"pDescricao\",\"text\":\"Apartamento Rua das Acácias, 120\"}\n"
     "{\"event\":\"value\",\"key\":\"pObs\",\"text\":\"Primeira linha da observação que segue por "
     "várias linhas até passar do fim da faixa, onde é cortada e não aparece mais.\"}\n"
@@ -204,7 +204,7 @@ TEST_F(PdfWriterTest, FontsAreSubsetsThatMapBackToTheirLetters) {
   EXPECT_NE(fonts.find("DejaVuSans-Bold"), std::string::npos) << fonts;
 
   const std::string text = Shell("pdftotext -layout '" + pdf + "' -");
-  EXPECT_NE(text.find("Emissão de Página — Ação ç"), std::string::npos) << text;
+  EXPECT_NE(text.find("Emissão de Página — Ação ç (*)"), std::string::npos) << text;
   EXPECT_NE(text.find("101123"), std::string::npos) << text;  // shrunk, whole
   EXPECT_EQ(text.find("Acácias"), std::string::npos) << text;  // cut at its box
   EXPECT_NE(text.find("Primeira linha da observação"), std::string::npos) << text;
