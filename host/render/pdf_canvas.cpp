@@ -224,7 +224,9 @@ class PdfCanvas : public Canvas {
 
   void EndPage() override {
     const int content_id = file_.Reserve(), page_id = file_.Reserve();
-    file_.WriteStream(content_id, "", content_, true);
+    WritePendingContent();
+    deflate_.Submit(std::move(content_));
+    pending_content_ = content_id;
     std::string page = "<</Type/Page/Parent ";
     AppendInt(page, pages_id_);
     page += " 0 R/MediaBox[";
@@ -240,6 +242,7 @@ class PdfCanvas : public Canvas {
   }
 
   void Finish() override {
+    WritePendingContent();
     std::string resources = "<</Font<<";
     for (auto& font : fonts_) {
       font->Write(file_);
@@ -296,6 +299,13 @@ class PdfCanvas : public Canvas {
     double size = 0;
     std::string select;  // "/F1 8 Tf "
   };
+
+  // The content of the page before, compressed while this one was drawn.
+  void WritePendingContent() {
+    if (pending_content_ == 0) return;
+    file_.WriteDeflated(pending_content_, "", deflate_.Take());
+    pending_content_ = 0;
+  }
 
   void EndText() {
     if (text_open_) content_ += "ET\n";
@@ -560,6 +570,8 @@ class PdfCanvas : public Canvas {
   std::unordered_map<PangoFont*, FontUse> font_uses_;
   std::unordered_map<PangoLayout*, GlyphProgram> programs_;
   std::vector<PdfImage> pictures_;
+  BackgroundDeflate deflate_;
+  int pending_content_ = 0;  // the object the content being deflated goes to
 };
 
 }  // namespace

@@ -70,6 +70,58 @@ std::string PdfTextString(std::string_view utf8) {
   return out;
 }
 
+BackgroundDeflate::BackgroundDeflate() : worker_([this] { Run(); }) {}
+
+BackgroundDeflate::~BackgroundDeflate() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  changed_.notify_all();
+  worker_.join();
+}
+
+void BackgroundDeflate::Submit(std::string data) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    input_ = std::move(data);
+    has_input_ = true;
+    done_ = false;
+  }
+  changed_.notify_all();
+}
+
+std::string BackgroundDeflate::Take() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait(lock, [this] { return done_; });
+  done_ = false;
+  if (failed_) throw HostError("PDF: compression failed");
+  return std::move(output_);
+}
+
+void BackgroundDeflate::Run() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [this] { return stop_ || has_input_; });
+    if (stop_) return;
+    has_input_ = false;
+    std::string data = std::move(input_);
+    lock.unlock();
+    std::string packed;
+    bool failed = false;
+    try {
+      packed = Deflate(data);
+    } catch (...) {
+      failed = true;
+    }
+    lock.lock();
+    output_ = std::move(packed);
+    failed_ = failed;
+    done_ = true;
+    changed_.notify_all();
+  }
+}
+
 PdfFile::PdfFile(const std::string& path, std::string name) : name_(std::move(name)) {
   file_ = std::fopen(path.c_str(), "wb");
   if (!file_) Fail(errno);
@@ -125,6 +177,18 @@ void PdfFile::WriteStream(int id, std::string_view dictionary, std::string_view 
   scratch_ += ">>\nstream\n";
   Write(scratch_);
   Write(bytes);
+  Write("\nendstream\nendobj\n");
+}
+
+void PdfFile::WriteDeflated(int id, std::string_view dictionary, std::string_view packed) {
+  Begin(id);
+  scratch_ = "<<";
+  scratch_ += dictionary;
+  scratch_ += "/Length ";
+  AppendInt(scratch_, static_cast<long long>(packed.size()));
+  scratch_ += "/Filter/FlateDecode>>\nstream\n";
+  Write(scratch_);
+  Write(packed);
   Write("\nendstream\nendobj\n");
 }
 

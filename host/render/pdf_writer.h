@@ -10,8 +10,11 @@
 // library's locale-aware printf, so a comma never becomes a decimal point.
 #pragma once
 
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <string_view>
 #include <vector>
 
@@ -28,6 +31,30 @@ std::string Deflate(std::string_view data);
 // A text string for the document information: UTF-16BE with its mark, in hex.
 std::string PdfTextString(std::string_view utf8);
 
+// Deflates one piece at a time on a thread of its own, so that a page is
+// compressed while the next one is drawn.
+class BackgroundDeflate {
+ public:
+  BackgroundDeflate();
+  ~BackgroundDeflate();
+  BackgroundDeflate(const BackgroundDeflate&) = delete;
+  BackgroundDeflate& operator=(const BackgroundDeflate&) = delete;
+
+  // Hands over data; the previous piece must have been taken.
+  void Submit(std::string data);
+  // Waits for the piece submitted last, deflated.
+  std::string Take();
+
+ private:
+  void Run();
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::string input_, output_;
+  bool has_input_ = false, done_ = false, failed_ = false, stop_ = false;
+  std::thread worker_;
+};
+
 class PdfFile {
  public:
   // name: what errors call the file (the path the user gave).
@@ -41,6 +68,8 @@ class PdfFile {
   void WriteObject(int id, std::string_view body);
   // A stream object; dictionary holds the entries besides /Length and /Filter.
   void WriteStream(int id, std::string_view dictionary, std::string_view data, bool deflate);
+  // A stream object whose data is deflated already.
+  void WriteDeflated(int id, std::string_view dictionary, std::string_view packed);
   // The cross-reference table and the trailer; the file is flushed and closed.
   void Finish(int catalog, int info);
 
