@@ -32,7 +32,6 @@ namespace host {
 namespace {
 
 constexpr double kPt = 72.0 / 25.4;  // points per mm
-constexpr size_t kMostPrograms = 16384;
 
 // The text operators of one layout, relative to its top-left corner.
 // Owns a pango context until the shaper takes its own reference.
@@ -48,8 +47,9 @@ class ShapedContext {
   PangoContext* context_;
 };
 
+// Kept on its layout (as object data), so that it lives as long as the
+// shaper keeps the layout.
 struct GlyphProgram {
-  ShapedText layout;  // kept so that its address names no other layout
   const std::string* first_font = nullptr;  // "/F1.1 8 Tf " of the first run
   const std::string* last_font = nullptr;   // and of the last
   double x = 0, y = 0;          // the first run's start, PDF text space
@@ -95,7 +95,6 @@ class PdfCanvas : public Canvas {
   }
 
   ~PdfCanvas() override {
-    programs_.clear();
     for (auto& [font, use] : font_uses_) g_object_unref(font);
   }
 
@@ -372,13 +371,13 @@ class PdfCanvas : public Canvas {
   }
 
   const GlyphProgram& Program(const ShapedText& shaped) {
-    auto found = programs_.find(shaped.get());
-    if (found != programs_.end()) return found->second;
-    if (programs_.size() >= kMostPrograms) programs_.clear();
-    GlyphProgram& program = programs_[shaped.get()];
-    program.layout = shaped;
-    Build(shaped.get(), program);
-    return program;
+    static const GQuark key = g_quark_from_static_string("rpthost-pdf-glyph-program");
+    GObject* layout = G_OBJECT(shaped.get());
+    if (auto* program = static_cast<const GlyphProgram*>(g_object_get_qdata(layout, key))) return *program;
+    auto program = std::make_unique<GlyphProgram>();
+    Build(shaped.get(), *program);
+    g_object_set_qdata_full(layout, key, program.get(), [](gpointer p) { delete static_cast<GlyphProgram*>(p); });
+    return *program.release();
   }
 
   // Walks the layout's runs and glyphs into text operators. Glyphs advance
@@ -568,7 +567,6 @@ class PdfCanvas : public Canvas {
   std::vector<std::unique_ptr<PdfFont>> fonts_;
   std::unordered_map<hb_face_t*, PdfFont*> fonts_by_face_;
   std::unordered_map<PangoFont*, FontUse> font_uses_;
-  std::unordered_map<PangoLayout*, GlyphProgram> programs_;
   std::vector<PdfImage> pictures_;
   BackgroundDeflate deflate_;
   int pending_content_ = 0;  // the object the content being deflated goes to
