@@ -48,7 +48,8 @@ class PdfFont {
 
   // Marks glyph used; text (UTF-8) is what it stands for, kept from its first use.
   void Use(unsigned glyph, std::string_view text);
-  bool Knows(unsigned glyph) const { return glyph < used_.size() && used_[glyph]; }
+  // Whether the glyph is used and the text it stands for is known.
+  bool Knows(unsigned glyph) const { return glyph < used_.size() && used_[glyph] && texts_.count(glyph) != 0; }
   // The glyph's advance in thousandths of the size, as the instance's /W gives it.
   double Width(Instance& instance, unsigned glyph);
 
