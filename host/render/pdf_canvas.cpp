@@ -33,7 +33,6 @@ namespace {
 
 constexpr double kPt = 72.0 / 25.4;  // points per mm
 
-// The text operators of one layout, relative to its top-left corner.
 // Owns a pango context until the shaper takes its own reference.
 class ShapedContext {
  public:
@@ -47,8 +46,9 @@ class ShapedContext {
   PangoContext* context_;
 };
 
-// Kept on its layout (as object data), so that it lives as long as the
-// shaper keeps the layout.
+// The text operators of one layout, relative to its top-left corner. Kept on
+// its layout (as object data), so that it lives as long as the shaper keeps
+// the layout.
 struct GlyphProgram {
   const std::string* first_font = nullptr;  // "/F1.1 8 Tf " of the first run
   const std::string* last_font = nullptr;   // and of the last
