@@ -122,12 +122,17 @@ class TnClientDataSet {
   // The mapper of class M bound to this data set; created on first use.
   template <class M>
   M& Mapper() {
+    // Reports reach their mapper on every field of every row: the last one
+    // asked for is found by its type's address before any hashing.
+    if (last_mapper_type_ == &typeid(M)) return static_cast<M&>(*last_mapper_);
     auto it = mappers_.find(std::type_index(typeid(M)));
     if (it == mappers_.end()) {
       auto m = std::make_unique<M>();
       BindMapper(*m, typeid(M).name());
       it = mappers_.emplace(std::type_index(typeid(M)), std::move(m)).first;
     }
+    last_mapper_type_ = &typeid(M);
+    last_mapper_ = it->second.get();
     return static_cast<M&>(*it->second);
   }
   void BindMapper(MapperBase& mapper, const char* type_name);
@@ -151,6 +156,8 @@ class TnClientDataSet {
   bool eof_ = true, bof_ = true;
   enum class State { Browse, Insert, Edit } state_ = State::Browse;
   std::unordered_map<std::type_index, std::unique_ptr<MapperBase>> mappers_;
+  const std::type_info* last_mapper_type_ = nullptr;
+  MapperBase* last_mapper_ = nullptr;
   std::vector<ColumnDef> pending_defs_;
 };
 

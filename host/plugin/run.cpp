@@ -106,9 +106,9 @@ RunResult RunReport(const RunRequest& request) {
     const bool table_format = request.format == RunFormat::Xlsx || request.format == RunFormat::Csv;
     std::unique_ptr<OutputFile> output;
     if (!streamed) output = std::make_unique<OutputFile>(request.output);
-    // More documents of the same run (the browser's downloads), made from its trace.
-    if (!request.also.empty() && (streamed || table_format))
-      throw HostError("documentos além do principal pedem o trace num arquivo");
+    // More documents of the same run (the browser's downloads), made from its events.
+    if (!request.also.empty() && table_format)
+      throw HostError("documentos além do principal não acompanham uma planilha");
     std::vector<std::unique_ptr<OutputFile>> more_outputs;
     for (const auto& [format, path] : request.also) more_outputs.push_back(std::make_unique<OutputFile>(path));
 
@@ -116,32 +116,33 @@ RunResult RunReport(const RunRequest& request) {
     auto connection = Connection::Open(database);
     StopOnSignals();
 
-    // Where the events go: the output itself for a trace, a temporary file for
-    // a document, straight into the spreadsheet for a table.
+    // Where the events go: the trace (to the output or standard output) as
+    // they come, straight into the spreadsheet for a table, and into memory
+    // for the documents drawn once the run has ended.
     const bool table = table_format;
-    std::unique_ptr<ScratchFile> trace_scratch;
-    std::string trace_path;
+    const bool traced = request.format == RunFormat::Trace;
+    const bool documents = !table && (!traced || !request.also.empty());
     std::unique_ptr<std::FILE, FileCloser> trace_file;
-    std::FILE* trace_out = stdout;
     std::unique_ptr<TableExport> table_export;
+    std::unique_ptr<TraceWriter> writer;
+    EventLog paper;
     if (table) {
       table_export = std::make_unique<TableExport>(
           *layout, request.format == RunFormat::Xlsx ? TableFormat::Xlsx : TableFormat::Csv, output->path());
-    } else if (!streamed) {
-      if (request.format == RunFormat::Trace) {
-        trace_path = output->path();
-      } else {
-        trace_scratch = std::make_unique<ScratchFile>();
-        trace_path = trace_scratch->path();
+    } else if (traced) {
+      if (!streamed) {
+        trace_file.reset(std::fopen(output->path().c_str(), "w"));
+        if (!trace_file)
+          throw HostError("não foi possível criar " + output->shown_name() + ": " + std::string(std::strerror(errno)));
       }
-      trace_file.reset(std::fopen(trace_path.c_str(), "w"));
-      if (!trace_file) throw HostError("não foi possível criar o rastro da execução: " + std::string(std::strerror(errno)));
-      trace_out = trace_file.get();
+      writer = std::make_unique<TraceWriter>(trace_file ? trace_file.get() : stdout);
     }
-    std::unique_ptr<TraceWriter> writer;
-    if (!table) writer = std::make_unique<TraceWriter>(trace_out);
     NullSink none;
-    TeeSink tee(table ? static_cast<EventSink*>(table_export.get()) : writer.get(), request.observer ? request.observer : &none);
+    EventSink* main_sink = table ? static_cast<EventSink*>(table_export.get())
+                           : writer ? static_cast<EventSink*>(writer.get())
+                                    : static_cast<EventSink*>(&none);
+    TeeSink kept(main_sink, documents ? static_cast<EventSink*>(&paper) : &none);
+    TeeSink tee(&kept, request.observer ? request.observer : &none);
     EventSink* sink = &tee;
     connection->SetObserver([sink](const std::string& sql, const std::vector<Variant>& params) { sink->Sql(sql, params); });
 
@@ -216,7 +217,7 @@ RunResult RunReport(const RunRequest& request) {
       sink->End();
     }
     result.pages = report.PageCount();
-    const std::string trace_name = streamed || request.format != RunFormat::Trace ? "o rastro da execução" : output->shown_name();
+    const std::string trace_name = streamed ? "o rastro da execução" : output ? output->shown_name() : "";
     if (trace_file) {
       std::FILE* f = trace_file.release();
       bool written = std::fflush(f) == 0 && !std::ferror(f);
@@ -234,11 +235,11 @@ RunResult RunReport(const RunRequest& request) {
       table_export->Finish();
     } else if (!failed && request.format != RunFormat::Trace) {
       options.output_name = output->shown_name();
-      RenderDocument(*layout, trace_path, OutputFormatOf(request.format), output->path(), options);
+      RenderDocument(*layout, paper, OutputFormatOf(request.format), output->path(), options);
     }
     for (size_t i = 0; !failed && i < more_outputs.size(); ++i) {
       options.output_name = more_outputs[i]->shown_name();
-      RenderDocument(*layout, trace_path, OutputFormatOf(request.also[i].first), more_outputs[i]->path(), options);
+      RenderDocument(*layout, paper, OutputFormatOf(request.also[i].first), more_outputs[i]->path(), options);
     }
     // Every document replaces its file only once all of them are made.
     if (!failed && output) output->Commit();

@@ -3,6 +3,8 @@
 // <section class="page"> of the paper's size in mm that breaks the printed page
 // after it; bands and items are positioned absolutely in mm, so the browser's
 // print matches the PDF's placement.
+#include <algorithm>
+#include <string_view>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -21,29 +23,49 @@ constexpr double kLineHeight = 1.17;
 constexpr double kMmPerPt = 25.4 / 72.0;
 
 // Locale-independent, short: "12.5", "0", "7.25".
-std::string Mm(double v) {
+// Millimetres with at most two decimals and no trailing zeros, appended.
+void AppendMm(std::string& out, double v) {
   char buf[32];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
-  if (ec != std::errc()) return "0";
-  std::string s(buf, end);
-  while (!s.empty() && s.back() == '0') s.pop_back();
-  if (!s.empty() && s.back() == '.') s.pop_back();
-  if (s == "-0") s = "0";
+  if (ec != std::errc()) {
+    out += '0';
+    return;
+  }
+  while (end > buf && end[-1] == '0') --end;
+  if (end > buf && end[-1] == '.') --end;
+  if (end - buf == 2 && buf[0] == '-' && buf[1] == '0') {
+    out += '0';
+    return;
+  }
+  out.append(buf, end);
+}
+
+std::string Mm(double v) {
+  std::string s;
+  AppendMm(s, v);
   return s;
 }
 
-void Escape(std::string& out, const std::string& text) {
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      case '\r': break;
-      default: out += c;
+// Appends text with the characters HTML gives a meaning escaped; runs of
+// plain bytes are copied at once.
+void Escape(std::string& out, std::string_view text) {
+  size_t run = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char* entity;
+    switch (text[i]) {
+      case '&': entity = "&amp;"; break;
+      case '<': entity = "&lt;"; break;
+      case '>': entity = "&gt;"; break;
+      case '"': entity = "&quot;"; break;
+      case '\'': entity = "&#39;"; break;
+      case '\r': entity = ""; break;
+      default: continue;
     }
+    out.append(text.data() + run, i - run);
+    out += entity;
+    run = i + 1;
   }
+  out.append(text.data() + run, text.size() - run);
 }
 
 class HtmlCanvas : public Canvas {
@@ -113,36 +135,45 @@ class HtmlCanvas : public Canvas {
     if (item.align == Align::Right) line_ += " r";
     if (item.bold) line_ += " b";
     if (item.italic) line_ += " i";
+    std::string_view shown = draw.text;
     std::string flat;
     double size = item.size;
     if (!item.wrap) {
-      flat = draw.text;
-      for (char& c : flat) {
-        if (c == '\n') c = ' ';
+      if (shown.find('\n') != std::string_view::npos) {
+        flat = draw.text;
+        std::replace(flat.begin(), flat.end(), '\n', ' ');
+        shown = flat;
       }
       // Wider than its box: a smaller letter, as on paper, so that a number
       // or a code shows whole (rounded down, so that it never grows back).
       const double room = draw.width / kMmPerPt;
-      if (shaper_.UpperLineWidth(item, item.size, flat) > room) {
-        const double scale = FitScale(shaper_.LineWidth(item, item.size, flat), room);
+      if (shaper_.UpperLineWidth(item, item.size, shown) > room) {
+        const double scale = FitScale(shaper_.LineWidth(item, item.size, shown), room);
         if (scale < 1) size = std::floor(item.size * scale * 100) / 100;
       }
     }
-    line_ += "\" style=\"left:" + Mm(draw.x) + "mm;top:" + Mm(draw.y) + "mm;width:" + Mm(draw.width) +
-             "mm;height:" + Mm(height) + "mm";
-    if (size != layout_.FontSize()) line_ += ";font-size:" + Mm(size) + "pt";
+    line_ += "\" style=\"left:";
+    AppendMm(line_, draw.x);
+    line_ += "mm;top:";
+    AppendMm(line_, draw.y);
+    line_ += "mm;width:";
+    AppendMm(line_, draw.width);
+    line_ += "mm;height:";
+    AppendMm(line_, height);
+    line_ += "mm";
+    if (size != layout_.FontSize()) {
+      line_ += ";font-size:";
+      AppendMm(line_, size);
+      line_ += "pt";
+    }
     if (item.font != layout_.FontFamily()) {
       line_ += ";font-family:'";
       Escape(line_, item.font);
       line_ += "'";
     }
-    if (item.colour) line_ += ";color:" + item.colour->hex;
+    if (item.colour) (line_ += ";color:") += item.colour->hex;
     line_ += "\">";
-    if (item.wrap) {
-      Escape(line_, draw.text);
-    } else {
-      Escape(line_, flat);
-    }
+    Escape(line_, shown);
     line_ += "</div>";
   }
 

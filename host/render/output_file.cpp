@@ -88,19 +88,6 @@ void WriteAll(int fd, const char* data, size_t size, const std::string& shown) {
 
 }  // namespace
 
-ScratchFile::ScratchFile() {
-  std::error_code ec;
-  fs::path folder = fs::temp_directory_path(ec);
-  if (ec) folder = "/tmp";
-  fd_ = UnnamedIn(folder.string(), false);
-  if (fd_ < 0) throw HostError("pasta temporária " + folder.string() + ": " + Cause(errno));
-  path_ = ProcPath(fd_);
-}
-
-ScratchFile::~ScratchFile() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
 OutputFile::OutputFile(const std::string& destination)
     : destination_(destination), shown_(destination.empty() ? "a saída padrão" : destination) {
   std::string folder_for_temp;

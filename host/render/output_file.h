@@ -14,9 +14,6 @@
 // A file the user cannot write, or that nobody may write, is refused before
 // the run starts.
 //
-// A ScratchFile is an intermediate of a run (the event log of a document) that
-// lives without a name in the system's temporary folder.
-//
 // Writers open path() ("/proc/self/fd/N") with their own streams; what they
 // write lands in the temporary.
 #pragma once
@@ -24,20 +21,6 @@
 #include <string>
 
 namespace host {
-
-class ScratchFile {
- public:
-  ScratchFile();  // HostError when the temporary folder refuses
-  ~ScratchFile();
-  ScratchFile(const ScratchFile&) = delete;
-  ScratchFile& operator=(const ScratchFile&) = delete;
-
-  const std::string& path() const { return path_; }
-
- private:
-  int fd_ = -1;
-  std::string path_;
-};
 
 class OutputFile {
  public:

@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "host/render/canvas.h"
+#include "host/render/trace.h"
 #include "host/runtime/exceptions.h"
 
 namespace host {
@@ -17,31 +18,6 @@ namespace {
 using nlohmann::json;
 
 constexpr char kNoRecords[] = "Nenhum registro encontrado.";
-
-std::string DecodeBase64(const std::string& in) {
-  static const auto table = [] {
-    std::array<int, 256> t{};
-    t.fill(-1);
-    const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(alphabet[i])] = i;
-    return t;
-  }();
-  std::string out;
-  out.reserve(in.size() * 3 / 4);
-  int bits = 0, acc = 0;
-  for (unsigned char c : in) {
-    if (c == '=') break;
-    int v = table[c];
-    if (v < 0) continue;  // line breaks and blanks some encoders insert
-    acc = (acc << 6) | v;
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out.push_back(static_cast<char>((acc >> bits) & 0xFF));
-    }
-  }
-  return out;
-}
 
 bool IsPng(const std::string& bytes) {
   static const char kSignature[] = "\x89PNG\r\n\x1a\n";
@@ -94,46 +70,63 @@ std::string Text(const json& event, const char* key) {
   return it->get<std::string>();
 }
 
-// What the first pass learns: the page count and the distinct pictures.
-struct Survey {
-  int pages = 0;
-  std::unordered_map<std::string, std::shared_ptr<const Picture>> by_base64;
-  std::vector<std::shared_ptr<const Picture>> pictures;
-};
-
-Survey SurveyTrace(const std::string& path) {
-  Survey survey;
+// Reads a trace file into sink, up to its end event.
+void ReadTrace(const std::string& path, EventSink& sink) {
   TraceReader reader(path);
   json event;
-  bool page_open = false;
-  auto wanted = [](const std::string& line) {
-    return line.find("page") != std::string::npos || line.find("image") != std::string::npos ||
-           line.find("section") != std::string::npos || line.find("end") != std::string::npos;
-  };
-  while (reader.Next(event, wanted)) {
+  while (reader.Next(event)) {
     const std::string kind = event["event"].get<std::string>();
-    if (kind == "page") {
-      ++survey.pages;
-      page_open = true;
-    } else if (kind == "section" && !page_open) {
-      ++survey.pages;  // a section before any page starts the first one
-      page_open = true;
+    if (kind == "value") {
+      sink.Value(Text(event, "key"), Text(event, "text"));
+    } else if (kind == "page") {
+      auto number = event.find("number");
+      sink.Page(number != event.end() && number->is_number_integer() ? number->get<int>() : 0);
+    } else if (kind == "section") {
+      auto number = event.find("number");
+      if (number == event.end() || !number->is_number_integer()) {
+        throw HostError(reader.Where() + ": a section event without a number");
+      }
+      sink.Section(number->get<int>(), 0, Text(event, "by") == "host" ? EventSink::By::Host : EventSink::By::Report);
+    } else if (kind == "label") {
+      std::string caption;
+      bool visible = false;
+      double left = 0;
+      EventSink::LabelChange change;
+      if (auto it = event.find("caption"); it != event.end() && it->is_string()) {
+        caption = it->get<std::string>();
+        change.caption = &caption;
+      }
+      if (auto it = event.find("visible"); it != event.end() && it->is_boolean()) {
+        visible = it->get<bool>();
+        change.visible = &visible;
+      }
+      if (auto it = event.find("left"); it != event.end() && it->is_number()) {
+        left = it->get<double>();
+        change.left = &left;
+      }
+      sink.Label(Text(event, "name"), change);
+    } else if (kind == "shape") {
+      if (auto it = event.find("visible"); it != event.end() && it->is_boolean()) {
+        sink.Shape(Text(event, "name"), it->get<bool>());
+      }
     } else if (kind == "image") {
-      std::string base64 = Text(event, "png");
-      if (base64.empty() || survey.by_base64.count(base64)) continue;
-      auto picture = std::make_shared<Picture>();
-      picture->bytes = DecodeBase64(base64);
-      if (!IsPng(picture->bytes)) continue;  // not a picture we can show: leave the box empty
-      picture->id = static_cast<int>(survey.pictures.size());
-      picture->base64 = base64;
-      survey.pictures.push_back(picture);
-      survey.by_base64.emplace(std::move(base64), std::move(picture));
+      sink.Image(Text(event, "name"), Base64Decode(Text(event, "png")));
     } else if (kind == "end") {
+      sink.End();
       break;
     }
+    // sql, progress, message and error events do not show on paper.
   }
-  return survey;
 }
+
+// Heterogeneous look-up, so that names and keys read from the log as views
+// find their entries without a copy.
+struct TextHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+template <typename T>
+using TextMap = std::unordered_map<std::string, T, TextHash, std::equal_to<>>;
 
 struct LabelState {
   std::optional<std::string> caption;
@@ -141,10 +134,10 @@ struct LabelState {
   std::optional<double> left;
 };
 
-class Replay {
+class Replay : public EventLog::Visitor {
  public:
-  Replay(const Layout& layout, const RenderOptions& options, Canvas& canvas, Survey survey)
-      : layout_(layout), canvas_(canvas), survey_(std::move(survey)) {
+  Replay(const Layout& layout, const RenderOptions& options, Canvas& canvas, const EventLog& log)
+      : layout_(layout), canvas_(canvas), log_(log) {
     zebra_.insert(options.zebra_sections.begin(), options.zebra_sections.end());
     change_.insert(options.colour_change_sections.begin(), options.colour_change_sections.end());
     auto issued = options.issued == std::chrono::system_clock::time_point{} ? std::chrono::system_clock::now()
@@ -157,46 +150,50 @@ class Replay {
     date_ = buf;
     std::strftime(buf, sizeof buf, "%H:%M", &tm);
     time_ = buf;
-    pages_text_ = std::to_string(std::max(survey_.pages, 1));
+    pages_text_ = std::to_string(std::max(log.pages(), 1));
+    // Pictures the canvas cannot show (not a PNG) leave their boxes empty.
+    for (const std::string& bytes : log.pictures()) {
+      if (!IsPng(bytes)) {
+        pictures_.push_back(nullptr);
+        continue;
+      }
+      auto picture = std::make_shared<Picture>();
+      picture->id = static_cast<int>(shown_pictures_.size());
+      picture->bytes = bytes;
+      picture->base64 = Base64Encode(bytes);
+      pictures_.push_back(picture.get());
+      shown_pictures_.push_back(std::move(picture));
+    }
   }
 
-  void Run(const std::string& trace_path) {
-    canvas_.BeginDocument(survey_.pictures);
-    TraceReader reader(trace_path);
-    json event;
-    while (reader.Next(event)) {
-      const std::string kind = event["event"].get<std::string>();
-      if (kind == "value") {
-        values_[Text(event, "key")] = Text(event, "text");
-      } else if (kind == "page") {
-        StartPage();
-      } else if (kind == "section") {
-        auto number = event.find("number");
-        if (number == event.end() || !number->is_number_integer()) {
-          throw HostError(reader.Where() + ": a section event without a number");
-        }
-        if (!page_open_) StartPage();
-        PrintSection(number->get<int>());
-      } else if (kind == "label") {
-        LabelState& state = labels_[FoldName(Text(event, "name"))];
-        if (auto it = event.find("caption"); it != event.end() && it->is_string()) state.caption = it->get<std::string>();
-        if (auto it = event.find("visible"); it != event.end() && it->is_boolean()) state.visible = it->get<bool>();
-        if (auto it = event.find("left"); it != event.end() && it->is_number()) state.left = it->get<double>();
-      } else if (kind == "shape") {
-        if (auto it = event.find("visible"); it != event.end() && it->is_boolean()) {
-          shapes_[FoldName(Text(event, "name"))] = it->get<bool>();
-        }
-      } else if (kind == "image") {
-        auto found = survey_.by_base64.find(Text(event, "png"));
-        images_[FoldName(Text(event, "name"))] = found == survey_.by_base64.end() ? nullptr : found->second.get();
-      } else if (kind == "end") {
-        break;
-      }
-      // sql, progress, message and error events do not show on paper.
-    }
+  void Run() {
+    canvas_.BeginDocument(shown_pictures_);
+    log_.Replay(*this);
     if (page_number_ == 0) PrintEmptyPage();
     if (page_open_) EndPage();
     canvas_.Finish();
+  }
+
+  void OnValue(std::string_view key, std::string_view text) override {
+    auto it = values_.find(key);
+    if (it != values_.end()) it->second.assign(text);
+    else values_.emplace(key, text);
+  }
+  void OnPage(int) override { StartPage(); }
+  void OnSection(int number) override {
+    if (!page_open_) StartPage();
+    PrintSection(number);
+  }
+  void OnLabel(std::string_view name, const std::string_view* caption, const bool* visible,
+               const double* left) override {
+    LabelState& state = labels_[FoldName(std::string(name))];
+    if (caption) state.caption = std::string(*caption);
+    if (visible) state.visible = *visible;
+    if (left) state.left = *left;
+  }
+  void OnShape(std::string_view name, bool visible) override { shapes_[FoldName(std::string(name))] = visible; }
+  void OnImage(std::string_view name, size_t picture) override {
+    images_[FoldName(std::string(name))] = picture < pictures_.size() ? pictures_[picture] : nullptr;
   }
 
  private:
@@ -350,11 +347,13 @@ class Replay {
 
   const Layout& layout_;
   Canvas& canvas_;
-  Survey survey_;
+  const EventLog& log_;
+  std::vector<const Picture*> pictures_;  // by the log's picture index
+  std::vector<std::shared_ptr<const Picture>> shown_pictures_;
   std::unordered_set<int> zebra_, change_;
   std::string date_, time_, pages_text_, page_text_;
 
-  std::unordered_map<std::string, std::string> values_;
+  TextMap<std::string> values_;
   std::unordered_map<std::string, LabelState> labels_;
   std::unordered_map<std::string, bool> shapes_;
   std::unordered_map<std::string, const Picture*> images_;
@@ -367,16 +366,22 @@ class Replay {
 
 }  // namespace
 
-void RenderDocument(const Layout& layout, const std::string& trace_path, OutputFormat format,
-                    const std::string& out_path, const RenderOptions& options) {
-  Survey survey = SurveyTrace(trace_path);
+void RenderDocument(const Layout& layout, const EventLog& log, OutputFormat format, const std::string& out_path,
+                    const RenderOptions& options) {
   std::unique_ptr<Canvas> canvas;
   switch (format) {
     case OutputFormat::Pdf: canvas = (options.cairo_pdf ? MakeCairoPdfCanvas : MakePdfCanvas)(layout, out_path, options); break;
     case OutputFormat::Html: canvas = MakeHtmlCanvas(layout, out_path, options); break;
     case OutputFormat::Text: canvas = MakeTextCanvas(layout, out_path, options); break;
   }
-  Replay(layout, options, *canvas, std::move(survey)).Run(trace_path);
+  Replay(layout, options, *canvas, log).Run();
+}
+
+void RenderDocument(const Layout& layout, const std::string& trace_path, OutputFormat format,
+                    const std::string& out_path, const RenderOptions& options) {
+  EventLog log;
+  ReadTrace(trace_path, log);
+  RenderDocument(layout, log, format, out_path, options);
 }
 
 }  // namespace host

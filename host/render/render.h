@@ -1,6 +1,6 @@
 // Turns the event log of one run into the finished document.
 //
-// The log (JSON Lines, one event per line) already holds every decision: the
+// The log of its paper events (event_log.h) already holds every decision: the
 // values, the sections in print order and the page breaks. Rendering replays
 // it: a section prints with the values current at that moment; label, shape
 // and image events change layout objects from then on; bands stack down the
@@ -8,10 +8,10 @@
 // without any page renders one page with section 1 (when the layout has it)
 // and "Nenhum registro encontrado.".
 //
-// The log is read twice (once to count pages for "{pages}", once to draw) and
-// each page is written as soon as it is finished, so memory does not grow with
-// the page count. Faults (unreadable log, malformed line, unwritable output)
-// are HostError naming the file.
+// The log counts its pages as it is recorded, so "{pages}" is known before the
+// first page; each page is written as soon as it is finished. Faults
+// (unreadable trace file, malformed line, unwritable output) are HostError
+// naming the file.
 #pragma once
 
 #include <chrono>
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "host/layout/layout.h"
+#include "host/report/event_log.h"
 
 namespace host {
 
@@ -36,7 +37,12 @@ struct RenderOptions {
   bool cairo_pdf = false;
 };
 
-// Reads the event log at trace_path and writes the document to out_path.
+// Writes the document of a run, drawn from its paper events, to out_path.
+void RenderDocument(const Layout& layout, const EventLog& log, OutputFormat format, const std::string& out_path,
+                    const RenderOptions& options);
+
+// The same from a trace file kept from a run (JSON Lines, see trace.h); a
+// malformed line is named with its file and line.
 void RenderDocument(const Layout& layout, const std::string& trace_path, OutputFormat format,
                     const std::string& out_path, const RenderOptions& options);
 

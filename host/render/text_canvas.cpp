@@ -5,7 +5,10 @@
 // to its last line that holds something (a blank band prints one blank line).
 // Horizontal lines draw as "-" on lines that carry no text; boxes, vertical
 // lines, pictures and stripes do not show. Pages are separated by a form feed.
+#include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <string_view>
 #include <fstream>
 #include <vector>
 
@@ -19,9 +22,15 @@ namespace {
 constexpr double kMmPerColumn = 2.0;
 constexpr double kMmPerRow = 25.4 / 6;
 
+// One letter and the combining marks that follow it, as bytes of the drawn
+// text (or of a stand-in: " " for a tab or line break, "?" for a faulty byte).
+// Glyphs and cells point at bytes instead of holding strings: a report draws
+// a million texts, and a string per letter cost more than the rest.
 struct Glyph {
-  std::string bytes;  // one letter and the combining marks that follow it
-  int cells = 1;
+  const char* bytes;
+  uint16_t length;
+  uint8_t cells;
+  bool blank() const { return length == 1 && *bytes == ' '; }
 };
 
 int CellsOf(char32_t c) {
@@ -38,11 +47,16 @@ int CellsOf(char32_t c) {
 }
 
 // Splits UTF-8 into display glyphs; a malformed byte shows as "?".
-std::vector<Glyph> Glyphs(const std::string& text) {
-  std::vector<Glyph> out;
+void Glyphs(std::string_view text, std::vector<Glyph>& out) {
+  out.clear();
   size_t i = 0;
   while (i < text.size()) {
     unsigned char b = static_cast<unsigned char>(text[i]);
+    if (b >= 0x20 && b < 0x7F) {
+      out.push_back({text.data() + i, 1, 1});
+      ++i;
+      continue;
+    }
     size_t len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
     char32_t c = 0;
     bool ok = len > 0 && i + len <= text.size();
@@ -58,22 +72,26 @@ std::vector<Glyph> Glyphs(const std::string& text) {
       }
     }
     if (!ok) {
-      out.push_back({"?", 1});
+      out.push_back({"?", 1, 1});
       ++i;
       continue;
     }
-    std::string bytes = text.substr(i, len);
+    const char* bytes = text.data() + i;
     i += len;
-    if (c == '\t' || c == '\n' || c == '\r') bytes.assign(1, ' ');
-    else if (c < 0x20 || c == 0x7F) continue;
-    int cells = CellsOf(c);
-    if (cells == 0) {
-      if (!out.empty()) out.back().bytes += bytes;
+    if (c == '\t' || c == '\n' || c == '\r') {
+      out.push_back({" ", 1, 1});
       continue;
     }
-    out.push_back({std::move(bytes), cells});
+    if (c < 0x20 || c == 0x7F) continue;
+    int cells = CellsOf(c);
+    if (cells == 0) {
+      // A mark joins the letter it follows, when that letter's bytes lie just before it.
+      if (!out.empty() && out.back().bytes + out.back().length == bytes && out.back().length < 1000)
+        out.back().length += static_cast<uint16_t>(len);
+      continue;
+    }
+    out.push_back({bytes, static_cast<uint16_t>(len), static_cast<uint8_t>(cells)});
   }
-  return out;
 }
 
 int Width(const std::vector<Glyph>& glyphs, size_t from = 0, size_t to = std::string::npos) {
@@ -98,8 +116,9 @@ class TextCanvas : public Canvas {
 
   void BeginBand(const BandFrame& frame) override {
     rows_ = std::max(1, static_cast<int>(std::lround(frame.visible_height / kMmPerRow)));
-    grid_.assign(rows_, std::vector<std::string>(columns_, " "));
+    grid_.assign(static_cast<size_t>(rows_) * columns_, kBlankCell);
     used_.assign(rows_, false);
+    band_bytes_.assign(1, ' ');
     lines_.clear();
   }
 
@@ -110,7 +129,8 @@ class TextCanvas : public Canvas {
     width = std::min(width, columns_ - col);
     if (width <= 0) return;
     int row = Row(draw.y);
-    std::vector<Glyph> glyphs = Glyphs(draw.text);
+    std::vector<Glyph>& glyphs = glyphs_;
+    Glyphs(draw.text, glyphs);
     if (!item.wrap) {
       // A value wider than its box runs on into the blank cells beside it,
       // before it when it is right-aligned, rather than losing its last digits.
@@ -122,6 +142,14 @@ class TextCanvas : public Canvas {
         missing -= take;
       }
       if (missing > 0) width += std::min(missing, FreeCells(row, col + width, +1));
+      // On the coarse grid two fields may touch; a code and the name beside
+      // it would read as one word ("107013Ana"). A left-aligned text with a
+      // cell to spare starts one cell later.
+      if (item.align == Align::Left && missing < 0 && col > 0 && !glyphs.empty() && Wordlike(glyphs[0].bytes[0]) &&
+          Wordlike(band_bytes_[At(row, col - 1).at])) {
+        ++col;
+        --width;
+      }
       Put(row, col, width, item.align, glyphs, 0, glyphs.size());
       return;
     }
@@ -130,10 +158,10 @@ class TextCanvas : public Canvas {
     for (int line = 0; line < max_rows && row + line < rows_ && start < glyphs.size(); ++line) {
       size_t end = Wrap(glyphs, start, width);
       size_t trimmed = end;
-      while (trimmed > start && glyphs[trimmed - 1].bytes == " ") --trimmed;
+      while (trimmed > start && glyphs[trimmed - 1].blank()) --trimmed;
       Put(row + line, col, width, item.align, glyphs, start, trimmed);
       start = end;
-      while (start < glyphs.size() && glyphs[start].bytes == " ") ++start;
+      while (start < glyphs.size() && glyphs[start].blank()) ++start;
     }
   }
 
@@ -149,16 +177,19 @@ class TextCanvas : public Canvas {
       if (used_[row]) continue;  // text wins over a rule on the same line
       int col = static_cast<int>(std::lround(line->x / kMmPerColumn));
       int end = std::min(columns_, col + static_cast<int>(std::lround(line->width / kMmPerColumn)));
-      for (int c = col; c < end; ++c) grid_[row][c].assign(1, '-');
+      const Cell dash = Keep("-", 1);
+      for (int c = col; c < end; ++c) At(row, c) = dash;
     }
     int last = rows_ - 1;
     while (last > 0 && Blank(last)) --last;
     for (int r = 0; r <= last; ++r) {
-      std::string text;
-      for (const std::string& cell : grid_[r]) text += cell;
-      size_t keep = text.find_last_not_of(' ');
-      text.resize(keep == std::string::npos ? 0 : keep + 1);
-      page_ += text;
+      const size_t start = page_.size();
+      for (int c = 0; c < columns_; ++c) {
+        const Cell& cell = At(r, c);
+        page_.append(band_bytes_, cell.at, cell.length);
+      }
+      size_t keep = page_.find_last_not_of(' ');
+      page_.resize(keep == std::string::npos || keep < start ? start : keep + 1);
       page_ += '\n';
     }
   }
@@ -179,9 +210,33 @@ class TextCanvas : public Canvas {
 
   int Row(double y) const { return std::min(rows_ - 1, static_cast<int>(std::floor(y / kMmPerRow + 0.25))); }
 
+  // A place on the band's grid: bytes of band_bytes_. A blank is the space
+  // that starts it; the second cell of a wide letter holds nothing.
+  struct Cell {
+    uint32_t at;
+    uint32_t length;
+    bool operator!=(const Cell& other) const { return at != other.at || length != other.length; }
+  };
+  static constexpr Cell kBlankCell{0, 1};
+
+  Cell& At(int row, int column) { return grid_[static_cast<size_t>(row) * columns_ + column]; }
+  const Cell& At(int row, int column) const { return grid_[static_cast<size_t>(row) * columns_ + column]; }
+
+  // A letter or digit (any byte of a letter outside ASCII counts).
+  static bool Wordlike(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b >= 0x80 || std::isalnum(b);
+  }
+
+  Cell Keep(const char* bytes, size_t length) {
+    Cell cell{static_cast<uint32_t>(band_bytes_.size()), static_cast<uint32_t>(length)};
+    band_bytes_.append(bytes, length);
+    return cell;
+  }
+
   bool Blank(int row) const {
-    for (const std::string& cell : grid_[row]) {
-      if (cell != " ") return false;
+    for (int c = 0; c < columns_; ++c) {
+      if (At(row, c) != kBlankCell) return false;
     }
     return true;
   }
@@ -191,7 +246,7 @@ class TextCanvas : public Canvas {
   int FreeCells(int row, int from, int step) const {
     int free = 0;
     for (int c = from; c >= 0 && c < columns_; c += step) {
-      if (grid_[row][c] != " ") return std::max(0, free - 1);
+      if (At(row, c) != kBlankCell) return std::max(0, free - 1);
       ++free;
     }
     return free;
@@ -205,10 +260,10 @@ class TextCanvas : public Canvas {
     for (; i < glyphs.size(); ++i) {
       if (w + glyphs[i].cells > width) break;
       w += glyphs[i].cells;
-      if (glyphs[i].bytes == " ") last_break = i + 1;
+      if (glyphs[i].blank()) last_break = i + 1;
     }
     if (i == glyphs.size()) return i;
-    if (glyphs[i].bytes == " ") return i;
+    if (glyphs[i].blank()) return i;
     return last_break > start ? last_break : std::max(i, start + 1);
   }
 
@@ -223,8 +278,8 @@ class TextCanvas : public Canvas {
     for (size_t i = from; i < to; ++i) {
       const Glyph& g = glyphs[i];
       if (c + g.cells > end) break;
-      grid_[row][c] = g.bytes;
-      if (g.cells == 2) grid_[row][c + 1] = "";
+      At(row, c) = g.blank() ? kBlankCell : Keep(g.bytes, g.length);
+      if (g.cells == 2) At(row, c + 1) = Cell{0, 0};
       c += g.cells;
     }
     if (to > from) used_[row] = true;
@@ -234,7 +289,9 @@ class TextCanvas : public Canvas {
   std::ofstream out_;
   int columns_;
   int rows_ = 0;
-  std::vector<std::vector<std::string>> grid_;
+  std::vector<Cell> grid_;         // rows_ × columns_
+  std::string band_bytes_;        // what the band's cells show
+  std::vector<Glyph> glyphs_;     // of the text being drawn
   std::vector<bool> used_;
   std::vector<const LayoutItem*> lines_;
   std::string page_;

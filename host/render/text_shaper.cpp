@@ -107,23 +107,38 @@ double TextShaper::UpperLineWidth(const LayoutItem& item, double size, std::stri
   // Kerning may widen a pair a little; the margin keeps this an upper width.
   constexpr double kKerningMargin = 1.05;
   constexpr double kMeasureSize = 100;
-  std::string font = item.font;
-  font += item.bold ? "\x1f" "b" : "\x1f-";
-  font += item.italic ? 'i' : '-';
-  auto& advances = advances_[font];
+  // Called for every drawn text: the last font is kept at hand, and letters
+  // of ASCII in a table, so that most texts cost no hashing.
+  if (!last_advances_ || item.font != last_font_.family || item.bold != last_font_.bold ||
+      item.italic != last_font_.italic) {
+    std::string font = item.font;
+    font += item.bold ? "\x1f" "b" : "\x1f-";
+    font += item.italic ? 'i' : '-';
+    last_advances_ = &advances_[font];
+    last_font_ = {item.font, item.bold, item.italic};
+  }
+  Advances& advances = *last_advances_;
+  auto advance_of = [&](char32_t c, std::string_view letter) {
+    const double advance = LineWidth(item, kMeasureSize, letter) / kMeasureSize;
+    if (c < 128) advances.ascii[c] = advance;
+    else advances.other.emplace(c, advance);
+    return advance;
+  };
   double width = 0;
   size_t i = 0;
   while (i < text.size()) {
     const unsigned char b = static_cast<unsigned char>(text[i]);
-    const size_t length = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
-    char32_t c = length == 1 ? b : length == 2 ? (b & 0x1F) : length == 3 ? (b & 0x0F) : (b & 0x07);
-    for (size_t k = 1; k < length && i + k < text.size(); ++k) c = (c << 6) | (text[i + k] & 0x3F);
-    auto found = advances.find(c);
-    if (found == advances.end()) {
-      const double advance = LineWidth(item, kMeasureSize, text.substr(i, length)) / kMeasureSize;
-      found = advances.emplace(c, advance).first;
+    if (b < 0x80) {
+      const double known = advances.ascii[b];
+      width += known >= 0 ? known : advance_of(b, text.substr(i, 1));
+      ++i;
+      continue;
     }
-    width += found->second;
+    const size_t length = (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
+    char32_t c = length == 2 ? (b & 0x1F) : length == 3 ? (b & 0x0F) : (b & 0x07);
+    for (size_t k = 1; k < length && i + k < text.size(); ++k) c = (c << 6) | (text[i + k] & 0x3F);
+    auto found = advances.other.find(c);
+    width += found != advances.other.end() ? found->second : advance_of(c, text.substr(i, length));
     i += length;
   }
   return width * size * kKerningMargin;

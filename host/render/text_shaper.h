@@ -11,7 +11,9 @@
 
 #include <pango/pango.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <list>
 #include <memory>
 #include <string>
@@ -82,8 +84,20 @@ class TextShaper {
   std::list<Entry> order_;  // most recently used first
   std::unordered_map<std::string_view, std::list<Entry>::iterator> index_;
   std::unordered_map<std::string, PangoFontDescription*> fonts_;
-  // Per font (family, bold, italic): each letter's width at one point.
-  std::unordered_map<std::string, std::unordered_map<char32_t, double>> advances_;
+  // Per font (family, bold, italic): each letter's width at one point; an
+  // ASCII letter not measured yet holds -1.
+  struct Advances {
+    Advances() { std::fill(std::begin(ascii), std::end(ascii), -1.0); }
+    double ascii[128];
+    std::unordered_map<char32_t, double> other;
+  };
+  std::unordered_map<std::string, Advances> advances_;
+  struct FontKey {
+    std::string family;
+    bool bold = false, italic = false;
+  };
+  FontKey last_font_;
+  Advances* last_advances_ = nullptr;  // of last_font_
 };
 
 // How much a one-line text of `width` must shrink to fit `room`: 1 when it

@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <cstring>
+#include <string_view>
 
 #include "host/runtime/exceptions.h"
 
@@ -11,21 +13,112 @@ namespace host {
 using json = nlohmann::ordered_json;
 
 namespace {
-json ToJson(const Variant& v) {
-  switch (v.kind()) {
-    case Variant::Kind::Integer: return v.AsInt64();
-    case Variant::Kind::Float: return v.AsDouble();
-    case Variant::Kind::Boolean: return v.AsBool();
-    case Variant::Kind::Text:
-    case Variant::Kind::Date: return v.AsString();
-    case Variant::Kind::Array: {
-      json a = json::array();
-      for (const auto& item : v.Items()) a.push_back(ToJson(item));
-      return a;
+
+// The length of the well-formed UTF-8 sequence at p (at most n bytes), or 0.
+// Overlong forms, surrogates and code points past U+10FFFF are not well formed.
+size_t Utf8Length(const unsigned char* p, size_t n) {
+  auto cont = [&](size_t i, unsigned char lo = 0x80, unsigned char hi = 0xBF) {
+    return i < n && p[i] >= lo && p[i] <= hi;
+  };
+  const unsigned char c = p[0];
+  if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
+  if (c == 0xE0) return cont(1, 0xA0) && cont(2) ? 3 : 0;
+  if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF) return cont(1) && cont(2) ? 3 : 0;
+  if (c == 0xED) return cont(1, 0x80, 0x9F) && cont(2) ? 3 : 0;
+  if (c == 0xF0) return cont(1, 0x90) && cont(2) && cont(3) ? 4 : 0;
+  if (c >= 0xF1 && c <= 0xF3) return cont(1) && cont(2) && cont(3) ? 4 : 0;
+  if (c == 0xF4) return cont(1, 0x80, 0x8F) && cont(2) && cont(3) ? 4 : 0;
+  return 0;
+}
+
+// Appends text as a JSON string the way the trace has always been written:
+// UTF-8 kept as it is; quote, backslash and control characters escaped. This
+// runs for every published value, so it copies runs of plain bytes at once.
+// A text that is not well-formed UTF-8 (a field stored in another encoding)
+// is rare and goes through the JSON library, which replaces the faulty bytes.
+void AppendString(std::string& out, std::string_view text) {
+  static const char kHex[] = "0123456789abcdef";
+  const size_t mark = out.size();
+  out += '"';
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t n = text.size();
+  size_t run = 0;  // start of the plain bytes not yet copied
+  for (size_t i = 0; i < n;) {
+    const unsigned char c = p[i];
+    if (c >= 0x20 && c != '"' && c != '\\' && c < 0x80) {
+      ++i;
+      continue;
     }
-    default: return nullptr;
+    if (c >= 0x80) {
+      const size_t length = Utf8Length(p + i, n - i);
+      if (length == 0) {
+        out.resize(mark);
+        out += json(std::string(text)).dump(-1, ' ', false, json::error_handler_t::replace);
+        return;
+      }
+      i += length;
+      continue;
+    }
+    out.append(text.data() + run, i - run);
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        out += "\\u00";
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
+    }
+    run = ++i;
+  }
+  out.append(text.data() + run, n - run);
+  out += '"';
+}
+
+void AppendInt(std::string& out, long long value) {
+  char buf[24];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  out.append(buf, end);
+}
+
+void AppendVariant(std::string& out, const Variant& v) {
+  switch (v.kind()) {
+    case Variant::Kind::Integer: AppendInt(out, v.AsInt64()); break;
+    // Statements rarely carry fractions: the library's shortest form is kept.
+    case Variant::Kind::Float: out += json(v.AsDouble()).dump(); break;
+    case Variant::Kind::Boolean: out += v.AsBool() ? "true" : "false"; break;
+    case Variant::Kind::Text:
+    case Variant::Kind::Date: AppendString(out, v.AsString()); break;
+    case Variant::Kind::Array: {
+      out += '[';
+      bool first = true;
+      for (const auto& item : v.Items()) {
+        if (!first) out += ',';
+        first = false;
+        AppendVariant(out, item);
+      }
+      out += ']';
+      break;
+    }
+    default: out += "null";
   }
 }
+
+// {"event":"NAME" — the opening every line shares.
+void Open(std::string& line, std::string_view event) {
+  line.clear();
+  (line += "{\"event\":\"") += event;
+  line += '"';
+}
+
+void Field(std::string& line, std::string_view name) {
+  ((line += ",\"") += name) += "\":";
+}
+
 }  // namespace
 
 void TraceWriter::Line(const std::string& text) {
@@ -34,53 +127,124 @@ void TraceWriter::Line(const std::string& text) {
 }
 
 void TraceWriter::Sql(const std::string& text, const std::vector<Variant>& params) {
-  json p = json::array();
-  for (const auto& v : params) p.push_back(ToJson(v));
-  Line(json{{"event", "sql"}, {"text", text}, {"params", p}}.dump(-1, ' ', false, json::error_handler_t::replace));
+  Open(line_, "sql");
+  Field(line_, "text");
+  AppendString(line_, text);
+  Field(line_, "params");
+  line_ += '[';
+  for (size_t i = 0; i < params.size(); ++i) {
+    if (i) line_ += ',';
+    AppendVariant(line_, params[i]);
+  }
+  line_ += "]}";
+  Line(line_);
 }
 
 void TraceWriter::Value(const std::string& key, const std::string& text) {
-  Line(json{{"event", "value"}, {"key", key}, {"text", text}}.dump(-1, ' ', false, json::error_handler_t::replace));
+  Open(line_, "value");
+  Field(line_, "key");
+  AppendString(line_, key);
+  Field(line_, "text");
+  AppendString(line_, text);
+  line_ += '}';
+  Line(line_);
 }
 
-void TraceWriter::Page(int number) { Line(json{{"event", "page"}, {"number", number}}.dump()); }
+void TraceWriter::Page(int number) {
+  Open(line_, "page");
+  Field(line_, "number");
+  AppendInt(line_, number);
+  line_ += '}';
+  Line(line_);
+}
 
 void TraceWriter::Section(int number, int page, By by) {
-  Line(json{{"event", "section"}, {"number", number}, {"page", page}, {"by", by == By::Host ? "host" : "report"}}.dump());
+  Open(line_, "section");
+  Field(line_, "number");
+  AppendInt(line_, number);
+  Field(line_, "page");
+  AppendInt(line_, page);
+  Field(line_, "by");
+  line_ += by == By::Host ? "\"host\"}" : "\"report\"}";
+  Line(line_);
 }
 
 void TraceWriter::Progress(int current, int total) {
-  Line(json{{"event", "progress"}, {"current", current}, {"total", total}}.dump());
+  Open(line_, "progress");
+  Field(line_, "current");
+  AppendInt(line_, current);
+  Field(line_, "total");
+  AppendInt(line_, total);
+  line_ += '}';
+  Line(line_);
 }
 
 void TraceWriter::Label(const std::string& name, const LabelChange& change) {
-  json j{{"event", "label"}, {"name", name}};
-  if (change.caption) j["caption"] = *change.caption;
-  if (change.visible) j["visible"] = *change.visible;
-  if (change.left) j["left"] = *change.left;
-  Line(j.dump(-1, ' ', false, json::error_handler_t::replace));
+  Open(line_, "label");
+  Field(line_, "name");
+  AppendString(line_, name);
+  if (change.caption) {
+    Field(line_, "caption");
+    AppendString(line_, *change.caption);
+  }
+  if (change.visible) {
+    Field(line_, "visible");
+    line_ += *change.visible ? "true" : "false";
+  }
+  if (change.left) {
+    Field(line_, "left");
+    line_ += json(*change.left).dump();
+  }
+  line_ += '}';
+  Line(line_);
 }
 
 void TraceWriter::Shape(const std::string& name, bool visible) {
-  Line(json{{"event", "shape"}, {"name", name}, {"visible", visible}}.dump());
+  Open(line_, "shape");
+  Field(line_, "name");
+  AppendString(line_, name);
+  Field(line_, "visible");
+  line_ += visible ? "true}" : "false}";
+  Line(line_);
 }
 
 void TraceWriter::Image(const std::string& name, const std::string& png) {
-  Line(json{{"event", "image"}, {"name", name}, {"png", Base64Encode(png)}}.dump());
+  Open(line_, "image");
+  Field(line_, "name");
+  AppendString(line_, name);
+  Field(line_, "png");
+  AppendString(line_, Base64Encode(png));
+  line_ += '}';
+  Line(line_);
 }
 
 void TraceWriter::Message(const std::string& text) {
-  Line(json{{"event", "message"}, {"text", text}}.dump(-1, ' ', false, json::error_handler_t::replace));
+  Open(line_, "message");
+  Field(line_, "text");
+  AppendString(line_, text);
+  line_ += '}';
+  Line(line_);
 }
 
 void TraceWriter::Error(const std::string& message, const std::string& param) {
-  json j{{"event", "error"}, {"message", message}, {"param", nullptr}};
-  if (!param.empty()) j["param"] = param;
-  Line(j.dump(-1, ' ', false, json::error_handler_t::replace));
+  Open(line_, "error");
+  Field(line_, "message");
+  AppendString(line_, message);
+  Field(line_, "param");
+  if (param.empty()) line_ += "null";
+  else AppendString(line_, param);
+  line_ += '}';
+  Line(line_);
 }
 
 void TraceWriter::Form(const std::string& param, const std::string& message) {
-  Line(json{{"event", "form"}, {"param", param}, {"message", message}}.dump(-1, ' ', false, json::error_handler_t::replace));
+  Open(line_, "form");
+  Field(line_, "param");
+  AppendString(line_, param);
+  Field(line_, "message");
+  AppendString(line_, message);
+  line_ += '}';
+  Line(line_);
 }
 
 void TraceWriter::End() { Line(R"({"event":"end"})"); }

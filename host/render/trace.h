@@ -7,6 +7,10 @@
 //   {"event":"message","text":…}             {"event":"form","param":…,"message":…}
 //   last: {"event":"error","message":…,"param":…|null} or {"event":"end"}
 // Dates in params are written "dd/mm/yyyy" (with " hh:nn:ss" when they have a time).
+// Lines are written by hand, not through a JSON library: a run writes one per
+// published value, and building a document object for each cost more than
+// the run itself. The bytes are what the JSON library writes (compact,
+// UTF-8 unescaped, faulty UTF-8 replaced by U+FFFD).
 #pragma once
 
 #include <cstdio>
@@ -35,6 +39,7 @@ class TraceWriter : public EventSink {
  private:
   void Line(const std::string& json);
   std::FILE* out_;
+  std::string line_;  // reused: a trace line costs no allocation once warm
 };
 
 // Passes every event to two sinks (the trace and the progress bar, say).

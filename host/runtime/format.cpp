@@ -1,5 +1,7 @@
 #include "host/runtime/format.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +23,22 @@ const char* const kLongDayNames[7] = {"domingo",      "segunda-feira", "terça-f
                                       "quinta-feira", "sexta-feira",   "sábado"};
 const char* const kShortDayNames[7] = {"dom", "seg", "ter", "qua", "qui", "sex", "sáb"};
 
+// The 15 significant digits of a positive finite value without trailing
+// zeros, and the decimal exponent of the first: 2,675 -> "2675", 0. The same
+// digits as printf's "%.14e", without its locale look-ups and big-number
+// arithmetic, which cost more than the rest of a report's formatting.
+std::string SignificantDigits(double a, int& exp) {
+  char buf[64];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 14);
+  (void)ec;  // 64 bytes hold any double in this form
+  std::string mant(1, buf[0]);
+  mant.append(buf + 2, 14);
+  const char* e = std::find(buf, end, 'e');
+  std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exp);
+  while (mant.size() > 1 && mant.back() == '0') mant.pop_back();
+  return mant;
+}
+
 // The decimal digits of |value|, taken from its 15 significant digits and then
 // rounded at `decimals` places, a half going away from zero. Deciding on the
 // text rather than on the binary value is what makes 2,675 round to 2,68.
@@ -34,12 +52,8 @@ DecimalText ToDecimalText(double value, int decimals) {
   DecimalText out;
   const double a = std::fabs(value);
   if (a == 0 || !std::isfinite(a)) return out;
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.14e", a);  // d.dddddddddddddde±XX
-  std::string mant(1, buf[0]);
-  mant.append(buf + 2, 14);
-  const int exp = std::atoi(std::strchr(buf, 'e') + 1);
-  while (mant.size() > 1 && mant.back() == '0') mant.pop_back();
+  int exp = 0;
+  const std::string mant = SignificantDigits(a, exp);
 
   std::string ip, fp;
   if (exp >= 0) {
@@ -362,12 +376,8 @@ std::string FloatToStr(double value) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
   if (value == 0) return "0";
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
-  std::string mant(1, buf[0]);
-  mant.append(buf + 2, 14);
-  const int exp = std::atoi(std::strchr(buf, 'e') + 1);
-  while (mant.size() > 1 && mant.back() == '0') mant.pop_back();
+  int exp = 0;
+  const std::string mant = SignificantDigits(std::fabs(value), exp);
   std::string out = value < 0 ? "-" : "";
   if (exp >= 15 || exp < -4) {
     out += mant.substr(0, 1);

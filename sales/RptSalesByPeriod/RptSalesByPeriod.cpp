@@ -36,12 +36,8 @@ const std::string kFromComum =
     " LEFT JOIN EMPREENDIMENTO EP ON EP.CODIGOESCRIT = I.CODIGOESCRIT "
     " AND EP.CODIGOEMPREEND = I.CODIGOEMPREEND "
     " LEFT JOIN TPIMOVEL TI ON TI.CODIGOTPIMOVEL = I.CODIGOTPIMOVEL "
-    " LEFT JOIN VENDERECO EN ON EN.CODIGOENDERECO = I.CODIGOENDERECO "
-    " LEFT JOIN IMOVELPESSOA IP "
-    " ON IP.CODIGOESCRIT = V.CODIGOESCRIT "
-    " AND IP.CODIGOIMOVEL = VI.CODIGOIMOVEL "
-    " AND IP.RESPONSAVEL = 1 "
-    " AND IP.TIPOVINCULO = 1 "
+    " LEFT JOIN VENDERECO EN ON EN.CODIGOENDERECO = I.CODIGOENDERECO " +
+    report_common::JoinProprietarioResponsavel("IP", "V.CODIGOESCRIT", "VI.CODIGOIMOVEL") +
     " left join PessoaFinanceiro PP ON PP.CODIGOPESSOAFIN = IP.CODIGOPESSOAFIN" +
     report_common::JoinMoedaVenda("V", "M") + " join PessoaFinanceiro PE ON PE.CODIGOPESSOAFIN = V.CODIGOESCRIT ";
 
@@ -119,7 +115,12 @@ std::string TRptSalesByPeriod::MontarSQL() const {
   if (!FParTipoOperacao.empty()) sql += " " + Filtro("V.TIPOOPERACAOIMOBILIARIO", FParTipoOperacao);
   if (!FParCodigoEmpreend.empty()) sql += " " + Filtro("I.CODIGOEMPREEND", FParCodigoEmpreend);
   if (!FParCodigoImovelIncl.empty()) sql += " " + Filtro("I.CODIGOIMOVEL", FParCodigoImovelIncl);
-  if (!FParCodigoPessoaProprietarioIncl.empty()) sql += " " + Filtro("IP.CODIGOPESSOAFIN", FParCodigoPessoaProprietarioIncl);
+  // Any responsible owner of the property selects it; the line shows the one of lowest code.
+  if (!FParCodigoPessoaProprietarioIncl.empty()) {
+    sql += std::string(" AND EXISTS (SELECT 1 ") + " FROM IMOVELPESSOA IPF " + " WHERE IPF.CODIGOESCRIT = V.CODIGOESCRIT " +
+           " AND IPF.CODIGOIMOVEL = VI.CODIGOIMOVEL " + " AND IPF.RESPONSAVEL = 1 AND IPF.TIPOVINCULO = 1 " +
+           Filtro("IPF.CODIGOPESSOAFIN", FParCodigoPessoaProprietarioIncl) + ")";
+  }
   if (!FParCodigoPessoaCompradorIncl.empty()) {
     sql += std::string(" AND EXISTS (SELECT 1 ") + " FROM VENDACOMPRADOR VC " +
            " WHERE VC.CODIGOESCRIT = V.CODIGOESCRIT " + " AND VC.CODIGOVENDA = V.CODIGOVENDA " +

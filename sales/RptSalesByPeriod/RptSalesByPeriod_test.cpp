@@ -228,6 +228,24 @@ TEST(RptSalesByPeriod, SaleOfTwoPropertiesCountsOnce) {
   EXPECT_EQ(Coluna(sintetico, 9, "R2"), Textos{"1"});
 }
 
+// A property with two responsible owners prints once, with the owner of
+// lowest code, whichever order the rows were stored in; asking for the other
+// owner still finds the sale.
+TEST(RptSalesByPeriod, PropertyOfTwoResponsibleOwnersPrintsOnce) {
+  const std::string outro = "insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME) values (21, 'Bia Proprietária');\n"
+                            "insert into IMOVELPESSOA (CODIGOESCRIT, CODIGOIMOVEL, CODIGOPESSOAFIN, TIPOVINCULO, "
+                            "RESPONSAVEL) values (1, 101, 21, 1, 1);\n";
+  ScratchDatabase db(std::string(kBase) + outro + Venda(1, 1, "2025-03-10", 0, 100000, 101));
+  for (const Params& params : {Parametros("2", "0"), Parametros("2", "0", {{"pCodigoPessoaProprietario", "21"}})}) {
+    ReportRun run = RunTrace("RptSalesByPeriod", db.path(), params);
+    EXPECT_EQ(Coluna(run, 13, "R4"), Textos{"0020"});
+    EXPECT_EQ(Coluna(run, 17, "R1"), Textos{"1"});
+    int linhas_do_imovel = 0;
+    for (auto& l : run.At(14, {"R1"})) linhas_do_imovel += l.at("R1") == "0101";
+    EXPECT_EQ(linhas_do_imovel, 1);
+  }
+}
+
 // ---- the buyers listing: a sale in two developments ----
 
 TEST(RptSalesByPeriod, BuyersListingCountsASaleInTwoDevelopmentsOnce) {

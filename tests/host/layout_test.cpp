@@ -1,5 +1,10 @@
 #include "host/layout/layout.h"
 
+#include <algorithm>
+
+#include "host/plugin/plugin.h"
+#include "host/render/text_shaper.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -176,6 +181,34 @@ TEST(LayoutTest, MissingFileIsAHostError) {
   } catch (const HostError& e) {
     EXPECT_EQ(std::string(e.what()).rfind("layout /nonexistent/RptNada.toml", 0), 0u) << e.what();
   }
+}
+
+
+// Codes run to six digits in a grown office: every code a shipped layout
+// prints has room for "000000" in its own font, so that none is shrunk or cut.
+// Installment numbers stay small and are not codes of a register.
+TEST(ShippedLayouts, CodeFieldsHoldSixDigits) {
+  host::TextShaper shaper;
+  int codes = 0;
+  for (const auto& plugin : host::ListPlugins(PLUGIN_DIR)) {
+    const fs::path layout_path = fs::path(plugin).replace_extension(".toml");
+    if (!fs::exists(layout_path)) continue;
+    const host::Layout layout = host::Layout::Load(layout_path.string());
+    for (const auto& [number, band] : layout.Sections()) {
+      for (const host::LayoutItem& item : band.items) {
+        std::string key = item.key;
+        std::transform(key.begin(), key.end(), key.begin(), ::tolower);
+        if (item.kind != host::ItemKind::Value || key.find("codigo") == std::string::npos ||
+            key.find("parcela") != std::string::npos)
+          continue;
+        ++codes;
+        const double needed_mm = shaper.LineWidth(item, item.size, "000000") * 25.4 / 72;
+        EXPECT_GE(item.width + 0.05, needed_mm)
+            << layout_path.filename().string() << " section " << number << " " << item.key;
+      }
+    }
+  }
+  EXPECT_GT(codes, 20);
 }
 
 }  // namespace

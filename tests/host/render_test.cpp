@@ -251,6 +251,35 @@ TEST_F(RenderTest, EmptyLogPrintsTheHeaderAndTheNoticeInEveryFormat) {
   }
 }
 
+// On the text grid a code and the name beside it may fall on touching cells;
+// they stay two words ("107013 Ana"), while a sign that joins them ("1/12") or
+// a name too long for its box keeps its place.
+TEST_F(RenderTest, TextKeepsTouchingWordsApart) {
+  {
+    std::ofstream layout(dir_ / "touching.toml");
+    layout << "[section.8]\nheight = 5\n"
+              "  [[section.8.item]]\n  key = \"pCodigo\"\n  x = 0\n  width = 12\n"
+              "  [[section.8.item]]\n  key = \"pNome\"\n  x = 12\n  width = 40\n"
+              "  [[section.8.item]]\n  key = \"pParcela\"\n  x = 60\n  width = 4\n  align = \"right\"\n"
+              "  [[section.8.item]]\n  text = \"/\"\n  x = 64\n  width = 2\n"
+              "  [[section.8.item]]\n  key = \"pQtd\"\n  x = 66\n  width = 6\n";
+    std::ofstream trace(dir_ / "touching.jsonl");
+    trace << R"({"event":"page","number":1})" "\n"
+          << R"({"event":"value","key":"pCodigo","text":"107013"})" "\n"
+          << R"({"event":"value","key":"pNome","text":"Ana Almeida"})" "\n"
+          << R"({"event":"value","key":"pParcela","text":"1"})" "\n"
+          << R"({"event":"value","key":"pQtd","text":"12"})" "\n"
+          << R"({"event":"section","number":8,"page":1,"by":"report"})" "\n"
+          << R"({"event":"end"})" "\n";
+  }
+  const Layout layout = Layout::Load((dir_ / "touching.toml").string());
+  const std::string out = (dir_ / "touching.txt").string();
+  RenderDocument(layout, (dir_ / "touching.jsonl").string(), OutputFormat::Text, out, options_);
+  const std::string line = LineWith(ReadFile(out), "107013");
+  EXPECT_EQ(line.find("107013 Ana Almeida"), 0u) << line;
+  EXPECT_NE(line.find(" 1/12"), std::string::npos) << line;
+}
+
 // A fixed text carries values as printed with its band: the value of that
 // moment, nothing for a key never published, braces it does not know as written.
 TEST_F(RenderTest, FixedTextsRunPublishedValuesIntoTheirSentences) {

@@ -223,17 +223,23 @@ files_before=$(ls -A "$work")
   -o "$work/old.pdf" 2>"$work/stopped.err" &
 run=$!
 # The run is caught with a statement open on the server (the engine's monitoring
-# tables say so) and held there while the server stops.
+# tables say so) and held there while the server stops. It moves in steps of
+# 20 ms and stands still while the tables are read, so that a run faster than
+# one look at them is caught all the same.
 reading="select count(*) from MON\$STATEMENTS s join MON\$ATTACHMENTS a on a.MON\$ATTACHMENT_ID = s.MON\$ATTACHMENT_ID
   where a.MON\$REMOTE_PID = $run and s.MON\$STATE > 0;"
 caught=no
-for _ in $(seq 200); do
+kill -STOP "$run" 2>/dev/null
+for _ in $(seq 1000); do
+  kill -CONT "$run" 2>/dev/null || break
+  sleep 0.02
+  kill -STOP "$run" 2>/dev/null || break
+  [ "$(awk '{print $3}' "/proc/$run/stat" 2>/dev/null)" = Z ] && break  # ended already
   open=$(printf 'set list on;\n%s\n' "$reading" | server_sql "$scale_db" 2>/dev/null | awk 'NF == 2 {print $2}')
   if [ "${open:-0}" -gt 0 ]; then
-    kill -STOP "$run" && caught=yes
+    caught=yes
     break
   fi
-  kill -0 "$run" 2>/dev/null || break
 done
 "$repo/scripts/server" stop --dir "$server_dir" >/dev/null
 kill -CONT "$run" 2>/dev/null
