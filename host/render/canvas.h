@@ -55,7 +55,10 @@ class Canvas {
 };
 
 struct RenderOptions;
+// The project's own PDF writer (pdf_canvas.cpp), and cairo's (the reference).
 std::unique_ptr<Canvas> MakePdfCanvas(const Layout& layout, const std::string& out_path, const RenderOptions& options);
+std::unique_ptr<Canvas> MakeCairoPdfCanvas(const Layout& layout, const std::string& out_path,
+                                           const RenderOptions& options);
 std::unique_ptr<Canvas> MakeHtmlCanvas(const Layout& layout, const std::string& out_path, const RenderOptions& options);
 std::unique_ptr<Canvas> MakeTextCanvas(const Layout& layout, const std::string& out_path, const RenderOptions& options);
 

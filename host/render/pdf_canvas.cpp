@@ -1,18 +1,30 @@
-// PDF through cairo and pango. Work happens in points (the PDF unit) so that
-// font metrics stay exact; layout millimetres are converted on the way in.
-// Fonts are embedded as subsets by cairo, with the text kept selectable.
-#include <cairo-pdf.h>
+// The PDF of the project's own writer. Each page's content stream is written
+// directly: bands as clipped groups with their background, texts as glyph ids
+// in the fonts pango shaped them with (embedded as subsets, see
+// font_subset.h), shapes as paths and pictures as image objects. What a text
+// shows (cut, shrunk, aligned, clipped) is decided by FitText, as for cairo's
+// writer.
+//
+// A text is drawn from its glyph program: the text operators of its layout
+// with positions relative to the layout's corner, made once per distinct
+// layout and reused for every draw of it. PDF user space has y upwards from
+// the page's bottom; layout millimetres are turned into points on the way in.
+#include <cairo.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
+#include <cmath>
 #include <cstring>
 #include <memory>
-#include <string_view>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "host/render/canvas.h"
+#include "host/render/font_subset.h"
+#include "host/render/pdf_writer.h"
 #include "host/render/render.h"
+#include "host/render/text_fit.h"
 #include "host/render/text_shaper.h"
 #include "host/runtime/exceptions.h"
 
@@ -21,266 +33,543 @@ namespace {
 
 constexpr double kPt = 72.0 / 25.4;  // points per mm
 
+// Owns a pango context until the shaper takes its own reference.
+class ShapedContext {
+ public:
+  explicit ShapedContext(PangoContext* context) : context_(context) {}
+  ~ShapedContext() { g_object_unref(context_); }
+  ShapedContext(const ShapedContext&) = delete;
+  ShapedContext& operator=(const ShapedContext&) = delete;
+  operator PangoContext*() const { return context_; }
+
+ private:
+  PangoContext* context_;
+};
+
+// The text operators of one layout, relative to its top-left corner. Kept on
+// its layout (as object data), so that it lives as long as the shaper keeps
+// the layout.
+struct GlyphProgram {
+  const std::string* first_font = nullptr;  // "/F1.1 8 Tf " of the first run
+  const std::string* last_font = nullptr;   // and of the last
+  double x = 0, y = 0;          // the first run's start, PDF text space
+  double end_x = 0, end_y = 0;  // the last run's start
+  std::string body;             // the runs: "[(..)] TJ dx dy Td [(..)] TJ ..."
+  bool empty = true;
+};
+
+// A picture as image objects, written at its first draw.
+struct PdfImage {
+  bool decoded = false;
+  int object = 0;  // 0: a damaged picture, which draws nothing
+  int width = 0, height = 0;
+  std::string resource;
+};
+
+// A context that shapes as cairo's for its PDF surface does: metrics not
+// hinted, glyph positions on whole points as pango places them by default.
+ShapedContext PaperContext() {
+  PangoContext* context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  pango_cairo_context_set_font_options(context, options);
+  cairo_font_options_destroy(options);
+  return ShapedContext(context);
+}
+
 class PdfCanvas : public Canvas {
  public:
   PdfCanvas(const Layout& layout, const std::string& out_path, const RenderOptions& options)
-      : layout_(layout), path_(options.output_name.empty() ? out_path : options.output_name) {
-    // cairo would write a file of its own without telling of a failed close;
-    // the bytes go through a stream whose every write and close is checked.
-    file_ = std::fopen(out_path.c_str(), "wb");
-    if (!file_) throw HostError("PDF " + path_ + ": " + std::strerror(errno));
-    surface_ = cairo_pdf_surface_create_for_stream(&Write, this, layout.PageWidth() * kPt, layout.PageHeight() * kPt);
-    if (cairo_status_t status = cairo_surface_status(surface_); status != CAIRO_STATUS_SUCCESS) {
-      cairo_surface_destroy(surface_);
-      surface_ = nullptr;
-      std::fclose(file_);
-      file_ = nullptr;
-      Check(status);
-    }
-    if (!options.title.empty()) {
-      cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, options.title.c_str());
-    }
-    cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "rpthost");
-    cr_ = cairo_create(surface_);
-    PangoContext* context = pango_cairo_create_context(cr_);
-    // Metrics hinted to whole points would make text jump; keep them exact.
-    cairo_font_options_t* font_options = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(font_options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(font_options, CAIRO_HINT_STYLE_NONE);
-    pango_cairo_context_set_font_options(context, font_options);
-    cairo_font_options_destroy(font_options);
-    shaper_ = std::make_unique<TextShaper>(context);
-    g_object_unref(context);
+      : layout_(layout),
+        file_(out_path, options.output_name.empty() ? out_path : options.output_name),
+        title_(options.title),
+        page_height_(layout.PageHeight() * kPt),
+        shaper_(PaperContext()) {
+    page_box_ = "0 0 ";
+    AppendNumber(page_box_, layout.PageWidth() * kPt);
+    page_box_ += ' ';
+    AppendNumber(page_box_, page_height_);
+    pages_id_ = file_.Reserve();
+    resources_id_ = file_.Reserve();
   }
 
   ~PdfCanvas() override {
-    for (cairo_surface_t* s : pictures_) {
-      if (s) cairo_surface_destroy(s);
-    }
-    shaper_.reset();
-    if (cr_) cairo_destroy(cr_);
-    if (surface_) cairo_surface_destroy(surface_);
-    if (file_) std::fclose(file_);
+    for (auto& [font, use] : font_uses_) g_object_unref(font);
   }
 
   void BeginDocument(const std::vector<std::shared_ptr<const Picture>>& pictures) override {
-    for (const auto& picture : pictures) {
-      Reader reader{&picture->bytes, 0};
-      cairo_surface_t* s = cairo_image_surface_create_from_png_stream(&Reader::Read, &reader);
-      if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(s);
-        s = nullptr;  // a damaged picture leaves its box empty
-      }
-      pictures_.push_back(s);
-    }
+    pictures_.assign(pictures.size(), PdfImage{});
   }
 
-  void BeginPage(int) override {}
+  void BeginPage(int) override { content_.clear(); }
 
   void BeginBand(const BandFrame& frame) override {
     frame_ = frame;
-    cairo_save(cr_);
-    cairo_translate(cr_, layout_.MarginLeft() * kPt, frame.top * kPt);
-    cairo_rectangle(cr_, 0, 0, layout_.BodyWidth() * kPt, frame.visible_height * kPt);
-    cairo_clip(cr_);
+    origin_x_ = layout_.MarginLeft() * kPt;
+    origin_y_ = page_height_ - frame.top * kPt;
+    text_open_ = false;
+    text_font_ = nullptr;
+    content_ += "q ";
+    Rectangle(0, 0, layout_.BodyWidth(), frame.visible_height);
+    content_ += "W n\n";
+    // Bands are groups of their own: each starts in the page's black.
+    fill_ = Colour{};
+    fill_known_ = true;
     if (frame.background) {
-      SetColour(frame.background);
-      cairo_paint(cr_);
+      // The whole page, painted through the band's clip, so that the stripe
+      // ends where the clip does, to the pixel.
+      SetFill(frame.background);
+      content_ += page_box_;
+      content_ += " re f\n";
     }
   }
 
   void DrawText(const TextDraw& draw) override {
+    FittedText fitted;
+    if (!FitText(shaper_, draw, frame_.visible_height, fitted)) return;
+    const GlyphProgram& program = Program(fitted.shaped);
+    if (program.empty) return;
     const LayoutItem& item = *draw.item;
-    double clip_height = std::min(draw.height, frame_.visible_height - draw.y) * kPt;
-    if (clip_height <= 0) return;
-    const int room = static_cast<int>(draw.width * kPt * PANGO_SCALE);
-    double x_offset = 0, y_offset = 0;
-    ShapedText shaped;
-    if (item.wrap) {
-      const ShapeRequest request{&item, item.size, room, item.align, true};
-      shaped = shaper_->Shape(request, draw.text);
-      // Only whole lines show. The text is cut after the last line that fits,
-      // so that what is hidden is not in the file either (copy, search).
-      double fits = 0;
-      int cut = 0;
-      PangoLayoutIter* iter = pango_layout_get_iter(shaped.get());
-      do {
-        PangoRectangle logical;
-        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
-        double bottom = static_cast<double>(logical.y + logical.height) / PANGO_SCALE;
-        if (bottom > clip_height + 0.01) break;
-        fits = bottom;
-        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
-        cut = line->start_index + line->length;
-      } while (pango_layout_iter_next_line(iter));
-      pango_layout_iter_free(iter);
-      clip_height = fits;
-      if (clip_height <= 0) return;
-      if (cut < static_cast<int>(draw.text.size())) {
-        shaped = shaper_->Shape(request, std::string_view(draw.text).substr(0, static_cast<size_t>(cut)));
-      }
-    } else {
-      std::string_view line = draw.text;
-      std::string flat;
-      if (line.find_first_of("\r\n") != std::string_view::npos) {
-        flat = draw.text;
-        std::replace(flat.begin(), flat.end(), '\n', ' ');
-        std::replace(flat.begin(), flat.end(), '\r', ' ');
-        line = flat;
-      }
-      ShapeRequest request{&item, item.size, -1, Align::Left, false};
-      shaped = shaper_->Shape(request, line);
-      int width = 0, height = 0;
-      pango_layout_get_size(shaped.get(), &width, &height);
-      if (width > room) {
-        // Wider than its box: the letter shrinks to fit, down to a floor, so
-        // that a number or a code prints whole; the baseline stays in place.
-        const int baseline = pango_layout_get_baseline(shaped.get());
-        const double smallest = item.size * kSmallestTextScale;
-        for (int attempt = 0; attempt < 3 && width > room && request.size > smallest; ++attempt) {
-          request.size = std::max(smallest, request.size * FitScale(width, room) * 0.999);
-          shaped = shaper_->Shape(request, line);
-          pango_layout_get_size(shaped.get(), &width, &height);
-        }
-        y_offset = static_cast<double>(baseline - pango_layout_get_baseline(shaped.get())) / PANGO_SCALE;
-      }
-      if (width > room) {
-        // Too long even so: keep the letters that fit whole and drop the rest,
-        // so that it neither spills into the next column nor hides in the file.
-        int index = 0, trailing = 0;
-        pango_layout_xy_to_index(shaped.get(), room, 0, &index, &trailing);
-        shaped = shaper_->Shape(request, line.substr(0, static_cast<size_t>(index)));
-      } else if (item.align != Align::Left) {
-        double slack = static_cast<double>(room - width) / PANGO_SCALE;
-        x_offset = item.align == Align::Center ? slack / 2 : slack;
-      }
+    SetFill(item.colour ? &*item.colour : nullptr);
+    if (fitted.needs_clip) {
+      EndText();
+      content_ += "q ";
+      AppendNumber(content_, origin_x_ + draw.x * kPt);
+      content_ += ' ';
+      AppendNumber(content_, origin_y_ - draw.y * kPt - fitted.clip_height);
+      content_ += ' ';
+      AppendNumber(content_, draw.width * kPt);
+      content_ += ' ';
+      AppendNumber(content_, fitted.clip_height);
+      content_ += " re W n ";
     }
-    SetColour(item.colour ? &*item.colour : nullptr);
-    // Most texts lie inside their box: those draw as they are, and only the
-    // ink that would cross the box's edges is clipped.
-    const bool inside = InkInside(shaped.get(), x_offset, y_offset, static_cast<double>(room) / PANGO_SCALE, clip_height);
-    if (!inside) {
-      cairo_save(cr_);
-      cairo_rectangle(cr_, draw.x * kPt, draw.y * kPt, draw.width * kPt, clip_height);
-      cairo_clip(cr_);
+    // Texts in a row share one text object: each moves from where the
+    // last left the line start, and names its font only when it changes.
+    if (!text_open_) {
+      content_ += "BT ";
+      text_open_ = true;
+      text_x_ = text_y_ = 0;
     }
-    cairo_move_to(cr_, draw.x * kPt + x_offset, draw.y * kPt + y_offset);
-    pango_cairo_show_layout(cr_, shaped.get());
-    if (!inside) cairo_restore(cr_);
+    if (text_font_ != program.first_font) content_ += *program.first_font;
+    const double dx = RoundedNumber(origin_x_ + draw.x * kPt + fitted.dx + program.x - text_x_);
+    const double dy = RoundedNumber(origin_y_ - draw.y * kPt - fitted.dy + program.y - text_y_);
+    AppendNumber(content_, dx);
+    content_ += ' ';
+    AppendNumber(content_, dy);
+    content_ += " Td ";
+    content_ += program.body;
+    content_ += '\n';
+    text_x_ += dx + program.end_x - program.x;
+    text_y_ += dy + program.end_y - program.y;
+    text_font_ = program.last_font;
+    if (fitted.needs_clip) {
+      // The clip ends with its group, and the font chosen in it too.
+      content_ += "ET Q\n";
+      text_open_ = false;
+      text_font_ = nullptr;
+    }
   }
 
   void DrawShape(const LayoutItem& shape) override {
-    cairo_save(cr_);
-    cairo_set_line_width(cr_, shape.line_width * kPt);
-    if (shape.shape == ShapeKind::Line) {
-      cairo_move_to(cr_, shape.x * kPt, shape.y * kPt);
-      cairo_line_to(cr_, (shape.x + shape.width) * kPt, (shape.y + shape.height) * kPt);
-    } else {
-      cairo_rectangle(cr_, shape.x * kPt, shape.y * kPt, shape.width * kPt, shape.height * kPt);
-      if (shape.fill) {
-        SetColour(&*shape.fill);
-        cairo_fill_preserve(cr_);
-      }
+    const bool stroke = shape.line_width > 0;
+    const bool fill = shape.shape != ShapeKind::Line && shape.fill;
+    if (!stroke && !fill) return;
+    EndText();
+    if (fill) SetFill(&*shape.fill);
+    if (stroke) {
+      AppendNumber(content_, shape.line_width * kPt);
+      content_ += " w ";
+      AppendColour(shape.colour ? &*shape.colour : nullptr);
+      content_ += "RG ";
     }
-    SetColour(shape.colour ? &*shape.colour : nullptr);
-    cairo_stroke(cr_);
-    cairo_restore(cr_);
+    if (shape.shape == ShapeKind::Line) {
+      Point(shape.x, shape.y);
+      content_ += "m ";
+      Point(shape.x + shape.width, shape.y + shape.height);
+      content_ += "l S\n";
+    } else {
+      Rectangle(shape.x, shape.y, shape.width, shape.height);
+      content_ += fill && stroke ? "B\n" : fill ? "f\n" : "S\n";
+    }
   }
 
   void DrawImage(const LayoutItem& image, const Picture& picture) override {
     if (picture.id < 0 || static_cast<size_t>(picture.id) >= pictures_.size()) return;
-    cairo_surface_t* s = pictures_[picture.id];
-    if (!s) return;
-    int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-    if (w <= 0 || h <= 0 || image.width <= 0 || image.height <= 0) return;
+    PdfImage& pdf = pictures_[static_cast<size_t>(picture.id)];
+    if (!pdf.decoded) Decode(picture, pdf);
+    if (pdf.object == 0 || image.width <= 0 || image.height <= 0) return;
     // Fit inside the box keeping the picture's proportions, anchored top-left.
-    double scale = std::min(image.width * kPt / w, image.height * kPt / h);
-    cairo_save(cr_);
-    cairo_translate(cr_, image.x * kPt, image.y * kPt);
-    cairo_scale(cr_, scale, scale);
-    cairo_set_source_surface(cr_, s, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_GOOD);
-    cairo_paint(cr_);
-    cairo_restore(cr_);
+    const double scale = std::min(image.width * kPt / pdf.width, image.height * kPt / pdf.height);
+    const double w = pdf.width * scale, h = pdf.height * scale;
+    EndText();
+    content_ += "q ";
+    AppendNumber(content_, w);
+    content_ += " 0 0 ";
+    AppendNumber(content_, h);
+    content_ += ' ';
+    AppendNumber(content_, origin_x_ + image.x * kPt);
+    content_ += ' ';
+    AppendNumber(content_, origin_y_ - image.y * kPt - h);
+    content_ += " cm /";
+    content_ += pdf.resource;
+    content_ += " Do Q\n";
   }
 
-  void EndBand() override { cairo_restore(cr_); }
+  void EndBand() override {
+    EndText();
+    content_ += "Q\n";
+  }
 
   void EndPage() override {
-    cairo_show_page(cr_);
-    Check(cairo_status(cr_));
+    const int content_id = file_.Reserve(), page_id = file_.Reserve();
+    WritePendingContent();
+    deflate_.Submit(std::move(content_));
+    pending_content_ = content_id;
+    std::string page = "<</Type/Page/Parent ";
+    AppendInt(page, pages_id_);
+    page += " 0 R/MediaBox[";
+    page += page_box_;
+    page += "]/Resources ";
+    AppendInt(page, resources_id_);
+    page += " 0 R/Contents ";
+    AppendInt(page, content_id);
+    page += " 0 R>>";
+    file_.WriteObject(page_id, page);
+    pages_.push_back(page_id);
+    content_.clear();
   }
 
   void Finish() override {
-    cairo_surface_finish(surface_);
-    Check(cairo_surface_status(surface_));
-    std::FILE* file = file_;
-    file_ = nullptr;
-    if (std::fflush(file) != 0 || std::ferror(file)) {
-      write_error_ = errno;
-      std::fclose(file);
-      Check(CAIRO_STATUS_WRITE_ERROR);
+    WritePendingContent();
+    std::string resources = "<</Font<<";
+    for (auto& font : fonts_) {
+      font->Write(file_);
+      for (const auto& instance : font->instances()) {
+        resources += '/';
+        resources += instance->resource;
+        resources += ' ';
+        AppendInt(resources, instance->object);
+        resources += " 0 R";
+      }
     }
-    if (std::fclose(file) != 0) {
-      write_error_ = errno;
-      Check(CAIRO_STATUS_WRITE_ERROR);
+    resources += ">>/XObject<<";
+    for (const PdfImage& image : pictures_) {
+      if (image.object == 0) continue;
+      resources += '/';
+      resources += image.resource;
+      resources += ' ';
+      AppendInt(resources, image.object);
+      resources += " 0 R";
     }
+    resources += ">>>>";
+    file_.WriteObject(resources_id_, resources);
+
+    std::string tree = "<</Type/Pages/Count ";
+    AppendInt(tree, static_cast<long long>(pages_.size()));
+    tree += "/Kids[";
+    for (int page : pages_) {
+      AppendInt(tree, page);
+      tree += " 0 R ";
+    }
+    tree += "]>>";
+    file_.WriteObject(pages_id_, tree);
+
+    const int catalog = file_.Reserve(), info = file_.Reserve();
+    std::string root = "<</Type/Catalog/Pages ";
+    AppendInt(root, pages_id_);
+    root += " 0 R>>";
+    file_.WriteObject(catalog, root);
+    std::string information = "<<";
+    if (!title_.empty()) {
+      information += "/Title";
+      information += PdfTextString(title_);
+    }
+    information += "/Creator(rpthost)/Producer(rpthost)>>";
+    file_.WriteObject(info, information);
+    file_.Finish(catalog, info);
   }
 
  private:
-  struct Reader {
-    const std::string* bytes;
-    size_t at;
-    static cairo_status_t Read(void* closure, unsigned char* data, unsigned int length) {
-      auto* self = static_cast<Reader*>(closure);
-      if (self->bytes->size() - self->at < length) return CAIRO_STATUS_READ_ERROR;
-      std::copy_n(self->bytes->data() + self->at, length, data);
-      self->at += length;
-      return CAIRO_STATUS_SUCCESS;
-    }
+  // Where a font of pango's is drawn from: its embedded face, its size.
+  struct FontUse {
+    PdfFont* font = nullptr;
+    PdfFont::Instance* instance = nullptr;
+    double size = 0;
+    std::string select;  // "/F1 8 Tf "
   };
 
-  static cairo_status_t Write(void* closure, const unsigned char* data, unsigned int length) {
-    auto* self = static_cast<PdfCanvas*>(closure);
-    if (std::fwrite(data, 1, length, self->file_) == length) return CAIRO_STATUS_SUCCESS;
-    self->write_error_ = errno;
-    return CAIRO_STATUS_WRITE_ERROR;
+  // The content of the page before, compressed while this one was drawn.
+  void WritePendingContent() {
+    if (pending_content_ == 0) return;
+    file_.WriteDeflated(pending_content_, "", deflate_.Take());
+    pending_content_ = 0;
   }
 
-  void Check(cairo_status_t status) const {
-    if (status == CAIRO_STATUS_WRITE_ERROR && write_error_ != 0)
-      throw HostError("PDF " + path_ + ": " + std::strerror(write_error_));
-    if (status != CAIRO_STATUS_SUCCESS) {
-      throw HostError("PDF " + path_ + ": " + cairo_status_to_string(status));
+  void EndText() {
+    if (text_open_) content_ += "ET\n";
+    text_open_ = false;
+  }
+
+  // A band point (mm) in page points, with a space after each coordinate.
+  void Point(double x, double y) {
+    AppendNumber(content_, origin_x_ + x * kPt);
+    content_ += ' ';
+    AppendNumber(content_, origin_y_ - y * kPt);
+    content_ += ' ';
+  }
+
+  // A band rectangle (mm, top-left corner) as "x y w h re ".
+  void Rectangle(double x, double y, double width, double height) {
+    AppendNumber(content_, origin_x_ + x * kPt);
+    content_ += ' ';
+    AppendNumber(content_, origin_y_ - (y + height) * kPt);
+    content_ += ' ';
+    AppendNumber(content_, width * kPt);
+    content_ += ' ';
+    AppendNumber(content_, height * kPt);
+    content_ += " re ";
+  }
+
+  void AppendColour(const Colour* c) {
+    for (double v : {c ? c->r : 0, c ? c->g : 0, c ? c->b : 0}) {
+      AppendNumber(content_, v);
+      content_ += ' ';
     }
   }
 
-  // Whether the layout's ink, drawn at (dx, dy) points from a box's corner,
-  // stays within the box's width and height (points).
-  static bool InkInside(PangoLayout* layout, double dx, double dy, double width, double height) {
-    PangoRectangle ink;
-    pango_layout_get_extents(layout, &ink, nullptr);
-    if (ink.width == 0 || ink.height == 0) return true;
-    const double left = dx + static_cast<double>(ink.x) / PANGO_SCALE;
-    const double top = dy + static_cast<double>(ink.y) / PANGO_SCALE;
-    return left >= 0 && top >= 0 && left + static_cast<double>(ink.width) / PANGO_SCALE <= width &&
-           top + static_cast<double>(ink.height) / PANGO_SCALE <= height;
+  // The fill colour, written only when it changes within a band.
+  void SetFill(const Colour* c) {
+    const Colour want = c ? *c : Colour{};
+    if (fill_known_ && want.r == fill_.r && want.g == fill_.g && want.b == fill_.b) return;
+    AppendColour(&want);
+    content_ += "rg ";
+    fill_ = want;
+    fill_known_ = true;
   }
 
-  void SetColour(const Colour* c) {
-    if (c) cairo_set_source_rgb(cr_, c->r, c->g, c->b);
-    else cairo_set_source_rgb(cr_, 0, 0, 0);
+  FontUse& Font(PangoFont* pango_font) {
+    auto found = font_uses_.find(pango_font);
+    if (found != font_uses_.end()) return found->second;
+    g_object_ref(pango_font);
+    FontUse use;
+    hb_face_t* face = hb_font_get_face(pango_font_get_hb_font(pango_font));
+    auto embedded = fonts_by_face_.find(face);
+    if (embedded == fonts_by_face_.end()) {
+      fonts_.push_back(std::make_unique<PdfFont>(face, "F" + std::to_string(fonts_.size() + 1)));
+      embedded = fonts_by_face_.emplace(face, fonts_.back().get()).first;
+    }
+    use.font = embedded->second;
+    PangoFontDescription* description = pango_font_describe_with_absolute_size(pango_font);
+    use.size = static_cast<double>(pango_font_description_get_size(description)) / PANGO_SCALE;
+    pango_font_description_free(description);
+    use.instance = &use.font->At(use.size, file_);
+    use.select = '/' + use.instance->resource + ' ';
+    AppendNumber(use.select, use.size);
+    use.select += " Tf ";
+    return font_uses_.emplace(pango_font, std::move(use)).first->second;
+  }
+
+  const GlyphProgram& Program(const ShapedText& shaped) {
+    static const GQuark key = g_quark_from_static_string("rpthost-pdf-glyph-program");
+    GObject* layout = G_OBJECT(shaped.get());
+    if (auto* program = static_cast<const GlyphProgram*>(g_object_get_qdata(layout, key))) return *program;
+    auto program = std::make_unique<GlyphProgram>();
+    Build(shaped.get(), *program);
+    g_object_set_qdata_full(layout, key, program.get(), [](gpointer p) { delete static_cast<GlyphProgram*>(p); });
+    return *program.release();
+  }
+
+  // Walks the layout's runs and glyphs into text operators. Glyphs advance
+  // by their /W widths; where pango placed one elsewhere (kerning, rounding),
+  // a TJ adjustment or a new Td puts it where pango did.
+  void Build(PangoLayout* layout, GlyphProgram& program) {
+    const char* text = pango_layout_get_text(layout);
+    std::string& out = program.body;
+    const FontUse* current = nullptr;
+    double line_x = 0, line_y = 0;  // the current text line's start, as written
+    double pen = 0;                 // where the next glyph lands unadjusted
+    bool open = false;              // inside a TJ array
+    auto close = [&] {
+      if (open) out += ")] TJ ";
+      open = false;
+    };
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    do {
+      PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter);
+      if (!run) continue;
+      PangoRectangle logical;
+      pango_layout_iter_get_run_extents(iter, nullptr, &logical);
+      const double baseline = static_cast<double>(pango_layout_iter_get_baseline(iter)) / PANGO_SCALE;
+      FontUse& use = Font(run->item->analysis.font);
+      const PangoGlyphString* glyphs = run->glyphs;
+      const char* item_text = text + run->item->offset;
+      int x = logical.x;
+      for (int i = 0; i < glyphs->num_glyphs; ++i) {
+        const PangoGlyphInfo& info = glyphs->glyphs[i];
+        const double gx = static_cast<double>(x + info.geometry.x_offset) / PANGO_SCALE;
+        const double gy = -(baseline + static_cast<double>(info.geometry.y_offset) / PANGO_SCALE);
+        x += info.geometry.width;
+        if (info.glyph == PANGO_GLYPH_EMPTY || (info.glyph & PANGO_GLYPH_UNKNOWN_FLAG)) continue;
+        if (!use.font->Knows(info.glyph)) {
+          // The glyph stands for its cluster's text: from its start to the next cluster's.
+          const int start = glyphs->log_clusters[i];
+          int end = run->item->length;
+          for (int j = 0; j < glyphs->num_glyphs; ++j) {
+            if (glyphs->log_clusters[j] > start && glyphs->log_clusters[j] < end) end = glyphs->log_clusters[j];
+          }
+          const bool first = i == 0 || glyphs->log_clusters[i - 1] != start;
+          use.font->Use(info.glyph, first ? std::string_view(item_text + start, static_cast<size_t>(end - start))
+                                          : std::string_view());
+        }
+        const double advance = use.font->Width(*use.instance, info.glyph) * use.size / 1000;
+        if (open && current == &use && RoundedNumber(gy - line_y) == 0) {
+          // A TJ number moves the next glyph left by thousandths of the size.
+          const double adjust = std::round((pen - gx) * 1000 / use.size * 10) / 10;
+          if (std::abs(adjust) >= 0.5) {
+            out += ')';
+            AppendNumber(out, adjust);
+            out += '(';
+            pen -= adjust * use.size / 1000;
+          }
+        } else {
+          close();
+          if (current != &use) {
+            if (program.empty) program.first_font = &use.select;
+            else out += use.select;
+            current = &use;
+          }
+          const double dx = RoundedNumber(gx - line_x), dy = RoundedNumber(gy - line_y);
+          if (program.empty) {
+            program.x = dx;
+            program.y = dy;
+          } else {
+            AppendNumber(out, dx);
+            out += ' ';
+            AppendNumber(out, dy);
+            out += " Td ";
+          }
+          line_x += dx;
+          line_y += dy;
+          pen = line_x;
+          out += "[(";
+          open = true;
+          program.empty = false;
+        }
+        // Two bytes a glyph id, as they are; a string takes any byte but
+        // these escaped (a bare carriage return would be read as a newline).
+        for (unsigned byte : {(info.glyph >> 8) & 0xFFu, info.glyph & 0xFFu}) {
+          if (byte == '(' || byte == ')' || byte == '\\') out += '\\';
+          if (byte == '\r') {
+            out += "\\r";
+          } else {
+            out += static_cast<char>(byte);
+          }
+        }
+        pen += advance;
+      }
+    } while (pango_layout_iter_next_run(iter));
+    pango_layout_iter_free(iter);
+    close();
+    program.last_font = current ? &current->select : nullptr;
+    program.end_x = line_x;
+    program.end_y = line_y;
+  }
+
+  // Decodes a picture into an RGB image with a soft mask for its alpha.
+  void Decode(const Picture& picture, PdfImage& pdf) {
+    pdf.decoded = true;
+    struct Reader {
+      const std::string* bytes;
+      size_t at;
+      static cairo_status_t Read(void* closure, unsigned char* data, unsigned int length) {
+        auto* self = static_cast<Reader*>(closure);
+        if (self->bytes->size() - self->at < length) return CAIRO_STATUS_READ_ERROR;
+        std::copy_n(self->bytes->data() + self->at, length, data);
+        self->at += length;
+        return CAIRO_STATUS_SUCCESS;
+      }
+    } reader{&picture.bytes, 0};
+    cairo_surface_t* s = cairo_image_surface_create_from_png_stream(&Reader::Read, &reader);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(s);  // a damaged picture leaves its box empty
+      return;
+    }
+    cairo_surface_flush(s);
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const bool has_alpha = cairo_image_surface_get_format(s) == CAIRO_FORMAT_ARGB32;
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    if (w <= 0 || h <= 0 || !data) {
+      cairo_surface_destroy(s);
+      return;
+    }
+    std::string rgb, alpha;
+    rgb.reserve(static_cast<size_t>(w) * h * 3);
+    bool translucent = false;
+    for (int row = 0; row < h; ++row) {
+      const auto* pixels = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(row) * stride);
+      for (int col = 0; col < w; ++col) {
+        const uint32_t p = pixels[col];
+        unsigned a = has_alpha ? p >> 24 : 255;
+        unsigned r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        if (a != 255) translucent = true;
+        if (a != 0 && a != 255) {  // cairo keeps colours premultiplied
+          r = (r * 255 + a / 2) / a;
+          g = (g * 255 + a / 2) / a;
+          b = (b * 255 + a / 2) / a;
+        }
+        rgb += static_cast<char>(r);
+        rgb += static_cast<char>(g);
+        rgb += static_cast<char>(b);
+        alpha += static_cast<char>(a);
+      }
+    }
+    cairo_surface_destroy(s);
+    std::string size = "/Width ";
+    AppendInt(size, w);
+    size += "/Height ";
+    AppendInt(size, h);
+    size += "/BitsPerComponent 8/Interpolate true";
+    std::string dictionary = "/Type/XObject/Subtype/Image" + size + "/ColorSpace/DeviceRGB";
+    if (translucent) {
+      const int mask = file_.Reserve();
+      file_.WriteStream(mask, "/Type/XObject/Subtype/Image" + size + "/ColorSpace/DeviceGray", alpha, true);
+      dictionary += "/SMask ";
+      AppendInt(dictionary, mask);
+      dictionary += " 0 R";
+    }
+    pdf.object = file_.Reserve();
+    file_.WriteStream(pdf.object, dictionary, rgb, true);
+    pdf.width = w;
+    pdf.height = h;
+    pdf.resource = "Im" + std::to_string(picture.id);
   }
 
   const Layout& layout_;
-  std::string path_;
-  std::FILE* file_ = nullptr;
-  int write_error_ = 0;
-  cairo_surface_t* surface_ = nullptr;
-  cairo_t* cr_ = nullptr;
-  std::unique_ptr<TextShaper> shaper_;  // drawn layouts, shaped once per distinct text
+  PdfFile file_;
+  std::string title_;
+  double page_height_;
+  std::string page_box_;  // "0 0 width height", points
+  int pages_id_ = 0, resources_id_ = 0;
+  std::vector<int> pages_;
+  std::string content_;  // the page being drawn
   BandFrame frame_;
-  std::vector<cairo_surface_t*> pictures_;
+  double origin_x_ = 0, origin_y_ = 0;  // the band's top-left corner, page points
+  Colour fill_;
+  bool fill_known_ = false;
+  // The text object left open for the next text, its line start (page
+  // points, as written) and its font.
+  bool text_open_ = false;
+  double text_x_ = 0, text_y_ = 0;
+  const std::string* text_font_ = nullptr;
+  TextShaper shaper_;
+  std::vector<std::unique_ptr<PdfFont>> fonts_;
+  std::unordered_map<hb_face_t*, PdfFont*> fonts_by_face_;
+  std::unordered_map<PangoFont*, FontUse> font_uses_;
+  std::vector<PdfImage> pictures_;
+  BackgroundDeflate deflate_;
+  int pending_content_ = 0;  // the object the content being deflated goes to
 };
 
 }  // namespace

@@ -370,7 +370,7 @@ void RenderDocument(const Layout& layout, const EventLog& log, OutputFormat form
                     const RenderOptions& options) {
   std::unique_ptr<Canvas> canvas;
   switch (format) {
-    case OutputFormat::Pdf: canvas = MakePdfCanvas(layout, out_path, options); break;
+    case OutputFormat::Pdf: canvas = (options.cairo_pdf ? MakeCairoPdfCanvas : MakePdfCanvas)(layout, out_path, options); break;
     case OutputFormat::Html: canvas = MakeHtmlCanvas(layout, out_path, options); break;
     case OutputFormat::Text: canvas = MakeTextCanvas(layout, out_path, options); break;
   }

@@ -32,6 +32,9 @@ struct RenderOptions {
   std::string output_name;                  // the name errors give the output ("" for out_path)
   // The issue moment behind "{date}" and "{time}"; the epoch means "now".
   std::chrono::system_clock::time_point issued{};
+  // The PDF drawn by cairo instead of the project's own writer: slower, kept
+  // as the reference the writer is compared with.
+  bool cairo_pdf = false;
 };
 
 // Writes the document of a run, drawn from its paper events, to out_path.
