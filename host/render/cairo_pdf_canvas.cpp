@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "host/render/canvas.h"
+#include "host/render/png.h"
 #include "host/render/render.h"
 #include "host/render/text_fit.h"
 #include "host/render/text_shaper.h"
@@ -67,15 +68,7 @@ class CairoPdfCanvas : public Canvas {
   }
 
   void BeginDocument(const std::vector<std::shared_ptr<const Picture>>& pictures) override {
-    for (const auto& picture : pictures) {
-      Reader reader{&picture->bytes, 0};
-      cairo_surface_t* s = cairo_image_surface_create_from_png_stream(&Reader::Read, &reader);
-      if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(s);
-        s = nullptr;  // a damaged picture leaves its box empty
-      }
-      pictures_.push_back(s);
-    }
+    for (const auto& picture : pictures) pictures_.push_back(DecodePng(picture->bytes));
   }
 
   void BeginPage(int) override {}
@@ -166,18 +159,6 @@ class CairoPdfCanvas : public Canvas {
   }
 
  private:
-  struct Reader {
-    const std::string* bytes;
-    size_t at;
-    static cairo_status_t Read(void* closure, unsigned char* data, unsigned int length) {
-      auto* self = static_cast<Reader*>(closure);
-      if (self->bytes->size() - self->at < length) return CAIRO_STATUS_READ_ERROR;
-      std::copy_n(self->bytes->data() + self->at, length, data);
-      self->at += length;
-      return CAIRO_STATUS_SUCCESS;
-    }
-  };
-
   static cairo_status_t Write(void* closure, const unsigned char* data, unsigned int length) {
     auto* self = static_cast<CairoPdfCanvas*>(closure);
     if (std::fwrite(data, 1, length, self->file_) == length) return CAIRO_STATUS_SUCCESS;

@@ -6,36 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/render/pdf_writer.h"
 #include "host/runtime/exceptions.h"
 
 namespace host {
 namespace {
-
-const char kHex[] = "0123456789ABCDEF";
-
-void AppendHex16(std::string& out, unsigned u) {
-  for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(u >> shift) & 0xF];
-}
-
-// The text as UTF-16BE hex digits, what a ToUnicode map gives.
-std::string Utf16Hex(std::string_view utf8) {
-  std::string out;
-  for (size_t i = 0; i < utf8.size();) {
-    const unsigned char b = static_cast<unsigned char>(utf8[i]);
-    const size_t length = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
-    char32_t c = length == 1 ? b : length == 2 ? (b & 0x1F) : length == 3 ? (b & 0x0F) : (b & 0x07);
-    for (size_t k = 1; k < length && i + k < utf8.size(); ++k) c = (c << 6) | (utf8[i + k] & 0x3F);
-    i += length;
-    if (c >= 0x10000) {
-      c -= 0x10000;
-      AppendHex16(out, 0xD800 + (c >> 10));
-      AppendHex16(out, 0xDC00 + (c & 0x3FF));
-    } else {
-      AppendHex16(out, c);
-    }
-  }
-  return out;
-}
 
 int Int16At(hb_blob_t* blob, unsigned at) {
   unsigned length = 0;
@@ -127,7 +102,7 @@ std::string PdfFont::ToUnicode() const {
       map += '<';
       AppendHex16(map, entries[i].first);
       map += "><";
-      map += Utf16Hex(*entries[i].second);
+      AppendUtf16Hex(map, *entries[i].second);
       map += ">\n";
     }
     map += "endbfchar\n";

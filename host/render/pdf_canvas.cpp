@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "host/render/canvas.h"
+#include "host/render/png.h"
 #include "host/render/font_subset.h"
 #include "host/render/pdf_writer.h"
 #include "host/render/render.h"
@@ -479,22 +480,8 @@ class PdfCanvas : public Canvas {
   // Decodes a picture into an RGB image with a soft mask for its alpha.
   void Decode(const Picture& picture, PdfImage& pdf) {
     pdf.decoded = true;
-    struct Reader {
-      const std::string* bytes;
-      size_t at;
-      static cairo_status_t Read(void* closure, unsigned char* data, unsigned int length) {
-        auto* self = static_cast<Reader*>(closure);
-        if (self->bytes->size() - self->at < length) return CAIRO_STATUS_READ_ERROR;
-        std::copy_n(self->bytes->data() + self->at, length, data);
-        self->at += length;
-        return CAIRO_STATUS_SUCCESS;
-      }
-    } reader{&picture.bytes, 0};
-    cairo_surface_t* s = cairo_image_surface_create_from_png_stream(&Reader::Read, &reader);
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-      cairo_surface_destroy(s);  // a damaged picture leaves its box empty
-      return;
-    }
+    cairo_surface_t* s = DecodePng(picture.bytes);
+    if (!s) return;  // a damaged picture leaves its box empty
     cairo_surface_flush(s);
     const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
     const int stride = cairo_image_surface_get_stride(s);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "host/runtime/convert.h"
 #include "host/runtime/exceptions.h"
 
 namespace host {
@@ -46,26 +47,27 @@ std::string Deflate(std::string_view data) {
   return out;
 }
 
-std::string PdfTextString(std::string_view utf8) {
+void AppendHex16(std::string& out, unsigned unit) {
   static const char kHex[] = "0123456789ABCDEF";
-  std::string out = "<FEFF";
-  auto unit = [&](unsigned u) {
-    for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(u >> shift) & 0xF];
-  };
+  for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(unit >> shift) & 0xF];
+}
+
+void AppendUtf16Hex(std::string& out, std::string_view utf8) {
   for (size_t i = 0; i < utf8.size();) {
-    const unsigned char b = static_cast<unsigned char>(utf8[i]);
-    const size_t length = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
-    char32_t c = length == 1 ? b : length == 2 ? (b & 0x1F) : length == 3 ? (b & 0x0F) : (b & 0x07);
-    for (size_t k = 1; k < length && i + k < utf8.size(); ++k) c = (c << 6) | (utf8[i + k] & 0x3F);
-    i += length;
+    char32_t c = NextCodePoint(utf8, i);
     if (c >= 0x10000) {
       c -= 0x10000;
-      unit(0xD800 + (c >> 10));
-      unit(0xDC00 + (c & 0x3FF));
+      AppendHex16(out, 0xD800 + (c >> 10));
+      AppendHex16(out, 0xDC00 + (c & 0x3FF));
     } else {
-      unit(c);
+      AppendHex16(out, c);
     }
   }
+}
+
+std::string PdfTextString(std::string_view utf8) {
+  std::string out = "<FEFF";
+  AppendUtf16Hex(out, utf8);
   out += '>';
   return out;
 }

@@ -30,6 +30,10 @@ double RoundedNumber(double v);
 std::string Deflate(std::string_view data);
 // A text string for the document information: UTF-16BE with its mark, in hex.
 std::string PdfTextString(std::string_view utf8);
+// Four hex digits of a UTF-16 unit, and UTF-8 text as UTF-16BE hex digits
+// (what text strings and ToUnicode maps hold).
+void AppendHex16(std::string& out, unsigned unit);
+void AppendUtf16Hex(std::string& out, std::string_view utf8);
 
 // Deflates one piece at a time on a thread of its own, so that a page is
 // compressed while the next one is drawn.

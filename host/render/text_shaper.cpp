@@ -1,4 +1,5 @@
 #include "host/render/text_shaper.h"
+#include "host/runtime/convert.h"
 
 #include <pango/pangocairo.h>
 
@@ -134,12 +135,10 @@ double TextShaper::UpperLineWidth(const LayoutItem& item, double size, std::stri
       ++i;
       continue;
     }
-    const size_t length = (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
-    char32_t c = length == 2 ? (b & 0x1F) : length == 3 ? (b & 0x0F) : (b & 0x07);
-    for (size_t k = 1; k < length && i + k < text.size(); ++k) c = (c << 6) | (text[i + k] & 0x3F);
+    const size_t start = i;
+    const char32_t c = NextCodePoint(text, i);
     auto found = advances.other.find(c);
-    width += found != advances.other.end() ? found->second : advance_of(c, text.substr(i, length));
-    i += length;
+    width += found != advances.other.end() ? found->second : advance_of(c, text.substr(start, i - start));
   }
   return width * size * kKerningMargin;
 }

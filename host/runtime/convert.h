@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "host/runtime/datetime.h"
 #include "host/runtime/exceptions.h"
@@ -44,6 +45,9 @@ bool SameText(const std::string& a, const std::string& b);  // equal ignoring ca
 // Length in characters (code points) of UTF-8 text, and a substring by characters
 // (Copy is 1-based like the runtime's).
 size_t Utf8Length(const std::string& text);
+// Decodes the code point of UTF-8 text at byte i and moves i past it; a byte
+// that does not start a well-formed sequence passes as itself.
+char32_t NextCodePoint(std::string_view text, size_t& i);
 std::string Copy(const std::string& text, size_t start1, size_t count);
 
 }  // namespace host

@@ -18,21 +18,7 @@ namespace {
 using namespace testing_support;
 using host::CellValue;
 
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
-std::string Command(const std::string& cmd, int* code = nullptr) {
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-  int status = pclose(p);
-  if (code) *code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return out;
-}
 
 TEST(TableExport, CellsReadAsNumbersDatesOrText) {
   struct Case {
@@ -143,7 +129,7 @@ export = "total"
     table.Section(11, 1, By::Report);
     table.Finish();
   }
-  std::string text = Slurp(csv_path);
+  std::string text = ReadFile(csv_path);
   std::remove(csv_path.c_str());
   std::remove(layout_path.c_str());
   ASSERT_EQ(text.rfind("\xEF\xBB\xBF", 0), 0u) << "UTF-8 with BOM";
@@ -166,8 +152,8 @@ struct Outcome {
 Outcome Rpthost(const std::string& args) {
   std::string err_path = TempPath(".err");
   int code = 0;
-  Command(std::string(PLUGIN_DIR) + "/rpthost " + args + " 2>" + err_path, &code);
-  Outcome o{code, Slurp(err_path)};
+  Shell(std::string(PLUGIN_DIR) + "/rpthost " + args + " 2>" + err_path, &code);
+  Outcome o{code, ReadFile(err_path)};
   std::remove(err_path.c_str());
   return o;
 }
@@ -190,7 +176,7 @@ TEST(TableExport, AListingToCsvAddsUpAndKeepsCodes) {
   Outcome o = Rpthost("run RptInstallmentsDue --format csv --db " + DemoDatabase() +
                       " -p pCodigoEscrit=1 -p pDataFinal=31/12/2026 -o " + out);
   ASSERT_EQ(o.code, 0) << o.err;
-  auto rows = ParseCsv(Slurp(out).substr(3));
+  auto rows = ParseCsv(ReadFile(out).substr(3));
   std::remove(out.c_str());
   ASSERT_GT(rows.size(), 3u);
   const auto& header = rows[0];
@@ -239,8 +225,8 @@ TEST(TableExport, XlsxCellsAreTypedAndTheHeaderFrozen) {
     std::string out = TempPath(".xlsx");
     Outcome o = Rpthost(c.args + " --format xlsx --db " + DemoDatabase() + " -o " + out);
     ASSERT_EQ(o.code, 0) << o.err;
-    std::string sheet = Command("unzip -p " + out + " xl/worksheets/sheet1.xml");
-    std::string styles = Command("unzip -p " + out + " xl/styles.xml");
+    std::string sheet = Shell("unzip -p " + out + " xl/worksheets/sheet1.xml");
+    std::string styles = Shell("unzip -p " + out + " xl/styles.xml");
     std::remove(out.c_str());
     EXPECT_NE(sheet.find("ySplit=\"1\""), std::string::npos) << "header row frozen";
     EXPECT_NE(sheet.find("<col "), std::string::npos) << "column widths";
@@ -266,7 +252,7 @@ TEST(TableExport, AnXlsxNeedsAFileAndAFailedRunLeavesNone) {
   EXPECT_EQ(refused.code, 1);
   EXPECT_FALSE(std::ifstream(out).good());
   std::string folder = std::filesystem::path(out).parent_path().string();
-  EXPECT_EQ(Command("ls " + folder + " | grep -c '\\.part\\.' || true"), "0\n") << "no temporary left";
+  EXPECT_EQ(Shell("ls " + folder + " | grep -c '\\.part\\.' || true"), "0\n") << "no temporary left";
 }
 
 }  // namespace

@@ -76,6 +76,11 @@ struct PdfRun {
 };
 PdfRun RunPdfText(const std::string& report, const std::string& database, const Params& params);
 
+// The whole of a file ("" when it cannot be read), and what a shell command
+// prints on standard output (its exit status in *status when asked for).
+std::string ReadFile(const std::string& path);
+std::string Shell(const std::string& command, int* status = nullptr);
+
 // The rows of a CSV as the spreadsheet export writes it (RFC 4180 with ";"
 // separators: quoted fields may hold separators, quotes and line breaks).
 std::vector<std::vector<std::string>> ParseCsv(const std::string& text);
