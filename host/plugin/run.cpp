@@ -134,6 +134,9 @@ RunResult RunReport(const RunRequest& request) {
         trace_file.reset(std::fopen(output->path().c_str(), "w"));
         if (!trace_file)
           throw HostError("não foi possível criar " + output->shown_name() + ": " + std::string(std::strerror(errno)));
+        // A trace file takes a line per published value: written in large
+        // pieces, not in the page-sized ones a stream starts with.
+        std::setvbuf(trace_file.get(), nullptr, _IOFBF, 1 << 20);
       }
       writer = std::make_unique<TraceWriter>(trace_file ? trace_file.get() : stdout);
     }

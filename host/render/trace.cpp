@@ -126,6 +126,12 @@ void TraceWriter::Line(const std::string& text) {
     throw HostError("não foi possível gravar o rastro da execução");
 }
 
+void TraceWriter::Line(std::string& text) {
+  text += '\n';
+  if (std::fwrite(text.data(), 1, text.size(), out_) != text.size())
+    throw HostError("não foi possível gravar o rastro da execução");
+}
+
 void TraceWriter::Sql(const std::string& text, const std::vector<Variant>& params) {
   Open(line_, "sql");
   Field(line_, "text");

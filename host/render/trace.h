@@ -38,6 +38,7 @@ class TraceWriter : public EventSink {
 
  private:
   void Line(const std::string& json);
+  void Line(std::string& json);  // appends the line break to json
   std::FILE* out_;
   std::string line_;  // reused: a trace line costs no allocation once warm
 };
