@@ -55,6 +55,27 @@ on_server() { "$rpthost" run "$@" --user SYSDBA --password-file "$password_file"
 # isql on the server; the password goes by the environment, never the command line.
 server_sql() { ISC_USER=SYSDBA ISC_PASSWORD=$(cat "$password_file") isql-fb -q -b "$server:$1"; }
 
+# hold_while_reading PID DATABASE: lets the run PID go on in steps of 20 ms,
+# standing still while the engine's monitoring tables are read, until they
+# show a statement of it open on DATABASE; the run is left stopped there
+# (SIGSTOP) and the status is 0. A run that ends first gives 1. A run faster
+# than one look at the tables is caught all the same.
+hold_while_reading() {
+  local pid=$1 db=$2 open
+  local reading="select count(*) from MON\$STATEMENTS s join MON\$ATTACHMENTS a on a.MON\$ATTACHMENT_ID = s.MON\$ATTACHMENT_ID
+  where a.MON\$REMOTE_PID = $pid and s.MON\$STATE > 0;"
+  kill -STOP "$pid" 2>/dev/null || return 1
+  for _ in $(seq 1000); do
+    kill -CONT "$pid" 2>/dev/null || return 1
+    sleep 0.02
+    kill -STOP "$pid" 2>/dev/null || return 1
+    [ "$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)" = Z ] && return 1  # ended already
+    open=$(printf 'set list on;\n%s\n' "$reading" | server_sql "$db" 2>/dev/null | awk 'NF == 2 {print $2}')
+    [ "${open:-0}" -gt 0 ] && return 0
+  done
+  return 1
+}
+
 if ISC_USER=SYSDBA ISC_PASSWORD=$(cat "$password_file") "$rpthost" demo "$server:$data/demo.fdb" 2>"$work/err" &&
   "$rpthost" demo "$work/demo.fdb" 2>>"$work/err"; then
   pass "banco de demonstração criado pelo servidor"
@@ -187,7 +208,15 @@ else
   writer=$!
   until [ -s "$work/committed" ]; do sleep 0.05; done
   committed_before=$(cat "$work/committed")
-  on_server "${long[@]}" --format trace --db "$server:$scale_db" -o "$work/during.trace" 2>"$work/err"
+  on_server "${long[@]}" --format trace --db "$server:$scale_db" -o "$work/during.trace" 2>"$work/err" &
+  report=$!
+  # The report stands mid-read while the writer commits two more batches.
+  if hold_while_reading "$report" "$scale_db"; then
+    target=$(($(cat "$work/committed") + 2))
+    while [ "$(cat "$work/committed")" -lt "$target" ] && kill -0 "$writer" 2>/dev/null; do sleep 0.05; done
+  fi
+  kill -CONT "$report" 2>/dev/null
+  wait "$report"
   code=$?
   committed_after=$(cat "$work/committed")
   touch "$work/stop-writer"
@@ -222,25 +251,10 @@ files_before=$(ls -A "$work")
 "$rpthost" run "${long[@]}" --format pdf --db "$server:$scale_db" --user SYSDBA --password-file "$password_file" \
   -o "$work/old.pdf" 2>"$work/stopped.err" &
 run=$!
-# The run is caught with a statement open on the server (the engine's monitoring
-# tables say so) and held there while the server stops. It moves in steps of
-# 20 ms and stands still while the tables are read, so that a run faster than
-# one look at them is caught all the same.
-reading="select count(*) from MON\$STATEMENTS s join MON\$ATTACHMENTS a on a.MON\$ATTACHMENT_ID = s.MON\$ATTACHMENT_ID
-  where a.MON\$REMOTE_PID = $run and s.MON\$STATE > 0;"
+# The run is caught with a statement open on the server and held there while
+# the server stops.
 caught=no
-kill -STOP "$run" 2>/dev/null
-for _ in $(seq 1000); do
-  kill -CONT "$run" 2>/dev/null || break
-  sleep 0.02
-  kill -STOP "$run" 2>/dev/null || break
-  [ "$(awk '{print $3}' "/proc/$run/stat" 2>/dev/null)" = Z ] && break  # ended already
-  open=$(printf 'set list on;\n%s\n' "$reading" | server_sql "$scale_db" 2>/dev/null | awk 'NF == 2 {print $2}')
-  if [ "${open:-0}" -gt 0 ]; then
-    caught=yes
-    break
-  fi
-done
+hold_while_reading "$run" "$scale_db" && caught=yes
 "$repo/scripts/server" stop --dir "$server_dir" >/dev/null
 kill -CONT "$run" 2>/dev/null
 wait "$run"
