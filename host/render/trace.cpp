@@ -121,11 +121,6 @@ void Field(std::string& line, std::string_view name) {
 
 }  // namespace
 
-void TraceWriter::Line(const std::string& text) {
-  if (std::fwrite(text.data(), 1, text.size(), out_) != text.size() || std::fputc('\n', out_) == EOF)
-    throw HostError("não foi possível gravar o rastro da execução");
-}
-
 void TraceWriter::Line(std::string& text) {
   text += '\n';
   if (std::fwrite(text.data(), 1, text.size(), out_) != text.size())
@@ -253,7 +248,11 @@ void TraceWriter::Form(const std::string& param, const std::string& message) {
   Line(line_);
 }
 
-void TraceWriter::End() { Line(R"({"event":"end"})"); }
+void TraceWriter::End() {
+  Open(line_, "end");
+  line_ += '}';
+  Line(line_);
+}
 
 static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 

@@ -37,8 +37,7 @@ class TraceWriter : public EventSink {
   void End() override;
 
  private:
-  void Line(const std::string& json);
-  void Line(std::string& json);  // appends the line break to json
+  void Line(std::string& json);  // appends the line break to json and writes it
   std::FILE* out_;
   std::string line_;  // reused: a trace line costs no allocation once warm
 };

@@ -61,8 +61,6 @@ class EventLog : public EventSink {
   };
   void Replay(Visitor& visitor) const;
 
-  size_t bytes() const { return data_.size(); }
-
  private:
   void PutKind(char kind) { data_.push_back(kind); }
   void PutVarint(uint64_t value);
