@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <charconv>
+#include <fstream>
 #include <cstring>
 #include <string_view>
 
@@ -252,6 +253,104 @@ void TraceWriter::End() {
   Open(line_, "end");
   line_ += '}';
   Line(line_);
+}
+
+namespace {
+
+// Reads the log line by line; a malformed line is the log's fault, named with its line.
+class TraceReader {
+ public:
+  explicit TraceReader(const std::string& path) : path_(path), in_(path) {
+    if (!in_) throw HostError("trace " + path + ": cannot open the file for reading");
+  }
+
+  // The next event, or false at the end of the file. `quick` lets the caller skip
+  // lines that cannot hold what it looks for without parsing them.
+  template <typename Filter>
+  bool Next(json& event, Filter&& wanted) {
+    while (std::getline(in_, line_)) {
+      ++number_;
+      if (line_.find_first_not_of(" \t\r") == std::string::npos) continue;
+      if (!wanted(line_)) continue;
+      try {
+        event = json::parse(line_);
+      } catch (const json::exception& e) {
+        throw HostError("trace " + path_ + ", line " + std::to_string(number_) + ": " + e.what());
+      }
+      if (!event.is_object() || !event.contains("event") || !event["event"].is_string()) {
+        throw HostError("trace " + path_ + ", line " + std::to_string(number_) + ": not an event");
+      }
+      return true;
+    }
+    return false;
+  }
+  bool Next(json& event) {
+    return Next(event, [](const std::string&) { return true; });
+  }
+
+  std::string Where() const { return "trace " + path_ + ", line " + std::to_string(number_); }
+
+ private:
+  std::string path_;
+  std::ifstream in_;
+  std::string line_;
+  int number_ = 0;
+};
+
+std::string Text(const json& event, const char* key) {
+  auto it = event.find(key);
+  if (it == event.end() || !it->is_string()) return std::string();
+  return it->get<std::string>();
+}
+
+}  // namespace
+
+void ReadTrace(const std::string& path, EventSink& sink) {
+  TraceReader reader(path);
+  json event;
+  while (reader.Next(event)) {
+    const std::string kind = event["event"].get<std::string>();
+    if (kind == "value") {
+      sink.Value(Text(event, "key"), Text(event, "text"));
+    } else if (kind == "page") {
+      auto number = event.find("number");
+      sink.Page(number != event.end() && number->is_number_integer() ? number->get<int>() : 0);
+    } else if (kind == "section") {
+      auto number = event.find("number");
+      if (number == event.end() || !number->is_number_integer()) {
+        throw HostError(reader.Where() + ": a section event without a number");
+      }
+      sink.Section(number->get<int>(), 0, Text(event, "by") == "host" ? EventSink::By::Host : EventSink::By::Report);
+    } else if (kind == "label") {
+      std::string caption;
+      bool visible = false;
+      double left = 0;
+      EventSink::LabelChange change;
+      if (auto it = event.find("caption"); it != event.end() && it->is_string()) {
+        caption = it->get<std::string>();
+        change.caption = &caption;
+      }
+      if (auto it = event.find("visible"); it != event.end() && it->is_boolean()) {
+        visible = it->get<bool>();
+        change.visible = &visible;
+      }
+      if (auto it = event.find("left"); it != event.end() && it->is_number()) {
+        left = it->get<double>();
+        change.left = &left;
+      }
+      sink.Label(Text(event, "name"), change);
+    } else if (kind == "shape") {
+      if (auto it = event.find("visible"); it != event.end() && it->is_boolean()) {
+        sink.Shape(Text(event, "name"), it->get<bool>());
+      }
+    } else if (kind == "image") {
+      sink.Image(Text(event, "name"), Base64Decode(Text(event, "png")));
+    } else if (kind == "end") {
+      sink.End();
+      break;
+    }
+    // sql, progress, message and error events do not show on paper.
+  }
 }
 
 static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";

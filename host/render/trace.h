@@ -64,6 +64,11 @@ class TeeSink : public EventSink {
   EventSink* b_;
 };
 
+// Reads a trace file into sink, up to its end event: what the trace holds of
+// each event, as the writer wrote it. A malformed line is a HostError naming
+// the file and the line.
+void ReadTrace(const std::string& path, EventSink& sink);
+
 std::string Base64Encode(const std::string& bytes);
 std::string Base64Decode(const std::string& text);
 
