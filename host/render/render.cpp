@@ -1,9 +1,7 @@
 #include "host/render/render.h"
 
 #include <algorithm>
-#include <array>
 #include <ctime>
-#include <fstream>
 #include <unordered_map>
 #include <unordered_set>
 
