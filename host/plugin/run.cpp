@@ -21,6 +21,7 @@
 #include "host/render/render.h"
 #include "host/render/table_export.h"
 #include "host/render/trace.h"
+#include "host/report/background_sink.h"
 #include "host/report/param_defs.h"
 #include "host/runtime/exceptions.h"
 
@@ -125,6 +126,7 @@ RunResult RunReport(const RunRequest& request) {
     std::unique_ptr<std::FILE, FileCloser> trace_file;
     std::unique_ptr<TableExport> table_export;
     std::unique_ptr<TraceWriter> writer;
+    std::unique_ptr<BackgroundSink> background;
     EventLog paper;
     if (table) {
       table_export = std::make_unique<TableExport>(
@@ -139,10 +141,14 @@ RunResult RunReport(const RunRequest& request) {
         std::setvbuf(trace_file.get(), nullptr, _IOFBF, 1 << 20);
       }
       writer = std::make_unique<TraceWriter>(trace_file ? trace_file.get() : stdout);
+      // A trace file is written on a thread of its own; a trace on standard
+      // output goes line by line to whoever reads it as the run goes.
+      if (!streamed) background = std::make_unique<BackgroundSink>(writer.get());
     }
     NullSink none;
     EventSink* main_sink = table ? static_cast<EventSink*>(table_export.get())
-                           : writer ? static_cast<EventSink*>(writer.get())
+                           : background ? static_cast<EventSink*>(background.get())
+                           : writer     ? static_cast<EventSink*>(writer.get())
                                     : static_cast<EventSink*>(&none);
     TeeSink kept(main_sink, documents ? static_cast<EventSink*>(&paper) : &none);
     TeeSink tee(&kept, request.observer ? request.observer : &none);
@@ -221,6 +227,7 @@ RunResult RunReport(const RunRequest& request) {
     }
     result.pages = report.PageCount();
     const std::string trace_name = streamed ? "o rastro da execução" : output ? output->shown_name() : "";
+    if (background) background->Finish();
     if (trace_file) {
       std::FILE* f = trace_file.release();
       bool written = std::fflush(f) == 0 && !std::ferror(f);

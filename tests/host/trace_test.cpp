@@ -1,6 +1,9 @@
 #include "host/render/trace.h"
 
+#include "host/report/background_sink.h"
+
 #include "host/runtime/datetime.h"
+#include "host/runtime/exceptions.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -94,6 +97,57 @@ TEST(TraceWriter, LinesAreWhatTheJsonLibraryWrites) {
               w.End();
             }),
             expected);
+}
+
+// Every kind of event, values many times over (so that batches change
+// hands mid-run), as the run sends them.
+void SendRun(EventSink& sink) {
+  const std::string caption = "Proprietária:";
+  const bool visible = true;
+  const double left = 3.5;
+  sink.Sql("select 1 from RDB$DATABASE", {Variant(int64_t{1}), Variant(std::string("x"))});
+  sink.Form("pExibirObs", "desabilitado");
+  for (int row = 1; row <= 20000; ++row) {
+    if (row % 500 == 1) sink.Page(row / 500 + 1);
+    sink.Section(3, row / 500 + 1, EventSink::By::Report);
+    sink.Value("pNome", "José da Conceição " + std::to_string(row));
+    sink.Value("pValor", row % 7 ? std::to_string(row * 3) + ",50" : std::string());
+    sink.Progress(row, 20000);
+    if (row % 4000 == 0) {
+      sink.Label("lbl", {&caption, &visible, &left});
+      sink.Label("lbl", {});
+      sink.Shape("linha", false);
+      sink.Image("logo", std::string("\x89PN", 3));
+      sink.Message("aviso " + std::to_string(row));
+    }
+  }
+  sink.Error("falhou", "pDataFinal");
+  sink.End();
+}
+
+// A trace written on a thread of its own is the trace written in line.
+TEST(BackgroundSink, TraceIsTheOneWrittenInLine) {
+  const std::string direct = Written([](TraceWriter& w) { SendRun(w); });
+  const std::string behind = Written([](TraceWriter& w) {
+    BackgroundSink background(&w);
+    SendRun(background);
+    background.Finish();
+  });
+  EXPECT_GT(direct.size(), 2u << 20);
+  EXPECT_TRUE(behind == direct) << behind.size() << " bytes against " << direct.size();
+}
+
+// A trace that cannot be written fails the run when it finishes.
+TEST(BackgroundSink, FailedWriteShowsAtFinish) {
+  std::FILE* full = std::fopen("/dev/full", "w");
+  ASSERT_NE(full, nullptr);
+  {
+    TraceWriter writer(full);
+    BackgroundSink background(&writer);
+    SendRun(background);
+    EXPECT_THROW(background.Finish(), HostError);
+  }
+  std::fclose(full);
 }
 
 }  // namespace
