@@ -145,14 +145,17 @@ RunResult RunReport(const RunRequest& request) {
       // output goes line by line to whoever reads it as the run goes.
       if (!streamed) background = std::make_unique<BackgroundSink>(writer.get());
     }
+    // A tee only where two sinks want the events: a run sends one per value.
     NullSink none;
-    EventSink* main_sink = table ? static_cast<EventSink*>(table_export.get())
-                           : background ? static_cast<EventSink*>(background.get())
-                           : writer     ? static_cast<EventSink*>(writer.get())
-                                    : static_cast<EventSink*>(&none);
-    TeeSink kept(main_sink, documents ? static_cast<EventSink*>(&paper) : &none);
-    TeeSink tee(&kept, request.observer ? request.observer : &none);
-    EventSink* sink = &tee;
+    EventSink* sink = table ? static_cast<EventSink*>(table_export.get())
+                      : background ? static_cast<EventSink*>(background.get())
+                      : writer     ? static_cast<EventSink*>(writer.get())
+                                   : nullptr;
+    TeeSink with_paper(sink, &paper);
+    if (documents) sink = sink ? static_cast<EventSink*>(&with_paper) : &paper;
+    if (!sink) sink = &none;
+    TeeSink with_observer(sink, request.observer);
+    if (request.observer) sink = &with_observer;
     connection->SetObserver([sink](const std::string& sql, const std::vector<Variant>& params) { sink->Sql(sql, params); });
 
     TnrwReport report(sink);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "host/runtime/convert.h"
@@ -157,8 +158,7 @@ Picture Analyse(const std::string& section) {
   return p;
 }
 
-std::string Render(const std::string& section, const DecimalText& num, bool negative) {
-  const Picture p = Analyse(section);
+std::string Render(const std::string& section, const Picture& p, const DecimalText& num, bool negative) {
   std::string digits = num.int_digits == "0" ? "" : num.int_digits;
   if (static_cast<int>(digits.size()) < p.min_int) digits.insert(0, p.min_int - digits.size(), '0');
   std::string frac = num.frac_digits;
@@ -245,19 +245,42 @@ int DayOfWeek(TDateTime value) {  // 0 = Sunday; day 0 (30/12/1899) was a Saturd
 
 }  // namespace
 
+namespace {
+
+// A picture split into its sections, each analysed.
+struct ParsedPattern {
+  std::vector<std::string> sections;
+  std::vector<Picture> pictures;
+};
+
+// Reports format every amount of every row with one of a few pictures: each
+// is split and analysed once per thread, not once per value.
+const ParsedPattern& Parse(const std::string& pattern) {
+  thread_local std::unordered_map<std::string, ParsedPattern> parsed;
+  auto found = parsed.find(pattern);
+  if (found != parsed.end()) return found->second;
+  if (parsed.size() >= 256) parsed.clear();  // pictures built on the fly should not pile up
+  ParsedPattern entry;
+  entry.sections = SplitSections(pattern);
+  for (const std::string& section : entry.sections) entry.pictures.push_back(Analyse(section));
+  return parsed.emplace(pattern, std::move(entry)).first->second;
+}
+
+}  // namespace
+
 std::string FormatFloat(const std::string& pattern, double value) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
   if (pattern.empty()) return FloatToStr(value);
-  const std::vector<std::string> sections = SplitSections(pattern);
-  const DecimalText first = ToDecimalText(value, Analyse(sections[0]).frac_places);
+  const ParsedPattern& parsed = Parse(pattern);
+  const auto& sections = parsed.sections;
+  const auto& pictures = parsed.pictures;
+  const DecimalText first = ToDecimalText(value, pictures[0].frac_places);
   if (first.zero && sections.size() >= 3 && !sections[2].empty())
-    return Render(sections[2], ToDecimalText(0, 0), false);
-  if (value < 0 && sections.size() >= 2 && !sections[1].empty()) {
-    const std::string& s = sections[1];
-    return Render(s, ToDecimalText(value, Analyse(s).frac_places), false);
-  }
-  return Render(sections[0], first, value < 0 && !first.zero);
+    return Render(sections[2], pictures[2], ToDecimalText(0, 0), false);
+  if (value < 0 && sections.size() >= 2 && !sections[1].empty())
+    return Render(sections[1], pictures[1], ToDecimalText(value, pictures[1].frac_places), false);
+  return Render(sections[0], pictures[0], first, value < 0 && !first.zero);
 }
 
 std::string FormatDateTime(const std::string& pattern, TDateTime value) {
