@@ -63,16 +63,9 @@ std::string Demangle(const char* name) {
 
 // ---- TField ----------------------------------------------------------------
 
-const Column& TField::column() const { return owner_->store().column(column_); }
 const std::string& TField::FieldName() const { return column().def().name; }
 TFieldType TField::DataType() const { return column().def().type; }
 
-bool TField::RowNull(size_t& row) const {
-  int64_t r = owner_->CurrentRow();
-  if (r < 0) return true;
-  row = static_cast<size_t>(r);
-  return column().IsNull(row);
-}
 
 bool TField::IsNull() const {
   size_t row;
@@ -225,14 +218,6 @@ void TnClientDataSet::Open() {
   First();
 }
 
-int64_t TnClientDataSet::RowAt(size_t position) const {
-  return order_.empty() ? static_cast<int64_t>(position) : order_[position];
-}
-
-int64_t TnClientDataSet::CurrentRow() const {
-  if (ViewSize() == 0 || pos_ < range_lo_ || pos_ >= range_hi_) return -1;
-  return RowAt(pos_);
-}
 
 void TnClientDataSet::First() {
   pos_ = range_lo_;

@@ -117,7 +117,12 @@ class TnClientDataSet {
   void EmptyDataSet();
 
   // The row the cursor stands on (a store row), or -1 when there is none.
-  int64_t CurrentRow() const;
+  // Inline, with the field accessors below: a report reads every field of
+  // every row through it.
+  int64_t CurrentRow() const {
+    if (pos_ < range_lo_ || pos_ >= range_hi_) return -1;
+    return RowAt(pos_);
+  }
 
   // The mapper of class M bound to this data set; created on first use.
   template <class M>
@@ -141,7 +146,9 @@ class TnClientDataSet {
 
  private:
   size_t ViewSize() const { return range_hi_ - range_lo_; }
-  int64_t RowAt(size_t position) const;  // store row at a position of the view
+  int64_t RowAt(size_t position) const {  // store row at a position of the view
+    return order_.empty() ? static_cast<int64_t>(position) : order_[position];
+  }
   void Resort();
   int CompareKeys(int64_t row, const std::vector<Variant>& keys) const;
 
@@ -160,5 +167,14 @@ class TnClientDataSet {
   MapperBase* last_mapper_ = nullptr;
   std::vector<ColumnDef> pending_defs_;
 };
+
+inline const Column& TField::column() const { return owner_->store().column(column_); }
+
+inline bool TField::RowNull(size_t& row) const {
+  int64_t r = owner_->CurrentRow();
+  if (r < 0) return true;
+  row = static_cast<size_t>(r);
+  return column().IsNull(row);
+}
 
 }  // namespace host

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "host/report/object.h"
@@ -98,7 +99,7 @@ class TnpqPowerParam : public TObject {
   EventSink* sink_;
   std::map<std::string, std::unique_ptr<TnpqParamItem>, CaseInsensitiveLess> items_;
   std::map<std::string, std::unique_ptr<TnFraControle>, CaseInsensitiveLess> editors_;
-  std::map<std::string, std::string> values_;
+  std::unordered_map<std::string, std::string> values_;  // looked up on every published value
 };
 
 }  // namespace host
