@@ -136,13 +136,11 @@ RunResult RunReport(const RunRequest& request) {
         trace_file.reset(std::fopen(output->path().c_str(), "w"));
         if (!trace_file)
           throw HostError("não foi possível criar " + output->shown_name() + ": " + std::string(std::strerror(errno)));
-        // A trace file takes a line per published value: written in large
-        // pieces, not in the page-sized ones a stream starts with.
-        std::setvbuf(trace_file.get(), nullptr, _IOFBF, 1 << 20);
       }
-      writer = std::make_unique<TraceWriter>(trace_file ? trace_file.get() : stdout);
-      // A trace file is written on a thread of its own; a trace on standard
-      // output goes line by line to whoever reads it as the run goes.
+      // A trace file takes a line per published value: it is made on a thread
+      // of its own and written in large pieces. A trace on standard output goes
+      // line by line to whoever reads it as the run goes.
+      writer = std::make_unique<TraceWriter>(trace_file ? trace_file.get() : stdout, streamed ? 0 : 1 << 20);
       if (!streamed) background = std::make_unique<BackgroundSink>(writer.get());
     }
     // A tee only where two sinks want the events: a run sends one per value.
@@ -231,6 +229,7 @@ RunResult RunReport(const RunRequest& request) {
     result.pages = report.PageCount();
     const std::string trace_name = streamed ? "o rastro da execução" : output ? output->shown_name() : "";
     if (background) background->Finish();
+    if (writer) writer->Flush();
     if (trace_file) {
       std::FILE* f = trace_file.release();
       bool written = std::fflush(f) == 0 && !std::ferror(f);

@@ -111,7 +111,6 @@ void AppendVariant(std::string& out, const Variant& v) {
 
 // {"event":"NAME" — the opening every line shares.
 void Open(std::string& line, std::string_view event) {
-  line.clear();
   (line += "{\"event\":\"") += event;
   line += '"';
 }
@@ -124,8 +123,14 @@ void Field(std::string& line, std::string_view name) {
 
 void TraceWriter::Line(std::string& text) {
   text += '\n';
-  if (std::fwrite(text.data(), 1, text.size(), out_) != text.size())
-    throw HostError("não foi possível gravar o rastro da execução");
+  if (text.size() >= buffer_) Flush();
+}
+
+void TraceWriter::Flush() {
+  if (line_.empty()) return;
+  const bool written = std::fwrite(line_.data(), 1, line_.size(), out_) == line_.size();
+  line_.clear();
+  if (!written) throw HostError("não foi possível gravar o rastro da execução");
 }
 
 void TraceWriter::Sql(const std::string& text, const std::vector<Variant>& params) {
@@ -143,10 +148,17 @@ void TraceWriter::Sql(const std::string& text, const std::vector<Variant>& param
 }
 
 void TraceWriter::Value(const std::string& key, const std::string& text) {
-  Open(line_, "value");
-  Field(line_, "key");
-  AppendString(line_, key);
-  Field(line_, "text");
+  // A report publishes a few keys over and over: each one's opening is made once.
+  auto opening = value_openings_.find(key);
+  if (opening == value_openings_.end()) {
+    std::string made;
+    Open(made, "value");
+    Field(made, "key");
+    AppendString(made, key);
+    Field(made, "text");
+    opening = value_openings_.emplace(key, std::move(made)).first;
+  }
+  line_ += opening->second;
   AppendString(line_, text);
   line_ += '}';
   Line(line_);
@@ -237,6 +249,7 @@ void TraceWriter::Error(const std::string& message, const std::string& param) {
   else AppendString(line_, param);
   line_ += '}';
   Line(line_);
+  Flush();
 }
 
 void TraceWriter::Form(const std::string& param, const std::string& message) {
@@ -253,6 +266,7 @@ void TraceWriter::End() {
   Open(line_, "end");
   line_ += '}';
   Line(line_);
+  Flush();
 }
 
 namespace {

@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 
 #include "host/report/events.h"
 
@@ -22,7 +23,11 @@ namespace host {
 
 class TraceWriter : public EventSink {
  public:
-  explicit TraceWriter(std::FILE* out) : out_(out) {}
+  // buffer 0 hands each line to out as it is made (a trace read as it grows);
+  // otherwise lines are handed over in pieces of about that many bytes, and
+  // at the end or error event and Flush().
+  explicit TraceWriter(std::FILE* out, size_t buffer = 0) : out_(out), buffer_(buffer) {}
+  void Flush();
   void Sql(const std::string& text, const std::vector<Variant>& params) override;
   void Value(const std::string& key, const std::string& text) override;
   void Page(int number) override;
@@ -37,9 +42,11 @@ class TraceWriter : public EventSink {
   void End() override;
 
  private:
-  void Line(std::string& json);  // appends the line break to json and writes it
+  void Line(std::string& json);  // ends the line in json, handing it over when due
   std::FILE* out_;
-  std::string line_;  // reused: a trace line costs no allocation once warm
+  size_t buffer_;
+  std::string line_;  // the lines not yet handed over; reused, so a line costs no allocation once warm
+  std::unordered_map<std::string, std::string> value_openings_;  // key -> {"event":"value","key":…,"text":
 };
 
 // Passes every event to two sinks (the trace and the progress bar, say).

@@ -53,6 +53,15 @@ DecimalText ToDecimalText(double value, int decimals) {
   DecimalText out;
   const double a = std::fabs(value);
   if (a == 0 || !std::isfinite(a)) return out;
+  if (a < 1e15 && a == std::floor(a)) {
+    // A whole number of at most 15 digits (a code, a count) is its own text.
+    char buf[24];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(a));
+    (void)ec;
+    out.int_digits.assign(buf, end);
+    out.zero = false;
+    return out;
+  }
   int exp = 0;
   const std::string mant = SignificantDigits(a, exp);
 
