@@ -102,7 +102,17 @@ struct Column {
   std::string caption;
   std::string label;  // the folded name of the label the caption comes from
   double left = 0, right = 0;
+  Align align = Align::Left;
+  double aligned_edge = 0;  // where its texts line up: the left edge, the right one or the middle
 };
+
+double AlignedEdge(const LayoutItem& item) {
+  switch (item.align) {
+    case Align::Right: return item.x + item.width;
+    case Align::Center: return item.x + item.width / 2;
+    default: return item.x;
+  }
+}
 
 }  // namespace
 
@@ -222,7 +232,8 @@ class TableExport::Impl {
       auto id = std::make_pair(p.item->key, p.caption);
       if (column_of.count(id)) continue;
       column_of[id] = columns_.size();
-      columns_.push_back({p.item->key, p.caption, p.label, p.item->x, p.item->x + p.item->width});
+      columns_.push_back({p.item->key, p.caption, p.label, p.item->x, p.item->x + p.item->width, p.item->align,
+                          AlignedEdge(*p.item)});
     }
     // A value without a width reaches the band's edge: its column ends where the next begins.
     for (Column& column : columns_) {
@@ -304,13 +315,20 @@ class TableExport::Impl {
     }
   }
 
-  // The column an item is printed beneath (the nearest one when none is).
+  // The column an item is printed beneath. A total lines up with the column
+  // it sums (the right edge of an amount): a column aligned as it is, on the
+  // same edge, wins over one it merely overlaps more, which in a layout with
+  // several detail bands may be another band's. Otherwise the one it overlaps
+  // most, or the nearest.
   size_t Beneath(const LayoutItem& item) const {
+    constexpr double kSameEdge = 0.3;  // mm
     size_t column = 0;
     double best = -1e9, middle = item.x + item.width / 2;
+    const double edge = AlignedEdge(item);
     for (size_t c = 0; c < columns_.size(); ++c) {
       double overlap = Overlap(columns_[c].left, columns_[c].right, item.x, item.x + item.width);
       double score = overlap > 0 ? overlap : -std::abs((columns_[c].left + columns_[c].right) / 2 - middle);
+      if (columns_[c].align == item.align && std::abs(columns_[c].aligned_edge - edge) < kSameEdge) score += 1e6;
       if (score > best) best = score, column = c;
     }
     return column;

@@ -632,22 +632,26 @@ TEST(RptInstallmentsDueAndReceived, ExportsRowsByRole) {
     std::string coluna;  // a head of the kind's detail rows
     Textos linhas;       // under it
     Textos totais;       // the filled cells of each total row
+    Textos recebido;     // the total rows under the first "Recebido" head, where the rows' amounts are
   };
   const std::vector<Caso> casos = {
       {"recebidas analítico", Parametros("1", "1", "0", {{"pExibirObs", "1"}}),
        "grupo|.|.|.|total|grupo|.|.|total|total", "Total Recebido",
        {"1000,00", "215,00", "98,00", "300,00", "100,00"},
        {"Totais: 1300,00 2,00 15,00 0,00 1313,00 0,00 0,00", "Totais: 400,00 0,00 0,00 0,00 400,00 120,00 3,25",
-        "Total Geral: 1700,00 2,00 15,00 0,00 1713,00 120,00 3,25"}},
+        "Total Geral: 1700,00 2,00 15,00 0,00 1713,00 120,00 3,25"},
+       {"1300,00", "400,00", "1700,00"}},
       {"a receber e recebidas analítico", Parametros("2", "1", "0", marco),
        "grupo|.|.|.|total|total|grupo|.|.|total|total|total|total", "Pagamento",
        {"15/02/2026", "01/03/2026", "", "25/02/2026", "05/03/2026"},
        {"Totais: 1000,00 300,00 2,00 15,00 0,00 700,00 0,00 0,00", "% 100,00% 30,00% 70,00% 0,00",
         "Totais: 600,00 400,00 0,00 0,00 0,00 200,00 120,00 3,25", "% 100,00% 66,67% 33,33% 120,00",
-        "Total Geral: 1600,00 700,00 2,00 15,00 0,00 900,00 120,00 3,25", "% 100,00% 43,75% 56,25%"}},
+        "Total Geral: 1600,00 700,00 2,00 15,00 0,00 900,00 120,00 3,25", "% 100,00% 43,75% 56,25%"},
+       {"300,00", "30,00%", "400,00", "66,67%", "700,00", "43,75%"}},
       {"a receber sintético", Parametros("0", "2", "0"), "grupo|.|.|total|grupo|.|total|total", "Pessoa Pagamento",
        {"0030-Bruno Pagador", "0030-Bruno Pagador", "0031-Carla Compradora"},
-       {"Totais: 700,00", "Totais: 200,00", "Total Geral: 900,00"}},
+       {"Totais: 700,00", "Totais: 200,00", "Total Geral: 900,00"},
+       {}},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -659,6 +663,13 @@ TEST(RptInstallmentsDueAndReceived, ExportsRowsByRole) {
               (Textos{"Pessoa Pagamento: 0030-Bruno Pagador", "Pessoa Pagamento: 0031-Carla Compradora"}));
     EXPECT_EQ(csv.Cells("", c.coluna), c.linhas);
     EXPECT_EQ(csv.Joined("total"), c.totais);
+    // A group's head and a total go under the column they line up with,
+    // not under another kind's column they happen to overlap more.
+    EXPECT_EQ(csv.Cells("grupo", "Pessoa Pagamento"),
+              (Textos{"Pessoa Pagamento: 0030-Bruno Pagador", "Pessoa Pagamento: 0031-Carla Compradora"}));
+    if (!c.recebido.empty()) {
+      EXPECT_EQ(csv.Cells("total", "Recebido"), c.recebido);
+    }
   }
 }
 
