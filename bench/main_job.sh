@@ -6,9 +6,10 @@
 # Makes a generated database (rpthost demo --scale 100), runs
 # RptInstallmentsDue analytic to trace, txt, html and pdf, and fetch_only on
 # the statement the trace shows first among the long ones, with its
-# parameters. Each is run RUNS times under /usr/bin/time; the medians of wall
-# time and peak resident memory are printed, each run's time as a ratio to the
-# fetch, and the peak memory per row fetched.
+# parameters, in RUNS rounds under /usr/bin/time. Printed: the medians of wall
+# time and peak resident memory, the median of each round's ratio to that
+# round's fetch (with the lowest and highest), and the peak memory per row
+# fetched.
 set -euo pipefail
 
 build=$(cd "${1:-build}" && pwd)
@@ -33,32 +34,46 @@ mapfile -t params < <(jq -r '.params[] | tostring' <<<"$main")
 # median of the numbers on stdin
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-# measure NAME COMMAND...: RUNS runs after one warm-up; sets wall and peak (KiB).
-measure() {
+# once NAME COMMAND...: one run under /usr/bin/time, its "wall peak_KiB" added to NAME.times.
+once() {
   local name=$1
   shift
-  "$@" >/dev/null 2>&1
-  : >"$work/$name.times"
-  for _ in $(seq "$runs"); do
-    /usr/bin/time -f '%e %M' -o "$work/one.time" "$@" >/dev/null 2>"$work/$name.err" || {
-      echo "main_job: $name failed:" >&2
-      cat "$work/$name.err" >&2
-      exit 1
-    }
-    cat "$work/one.time" >>"$work/$name.times"
-  done
-  wall=$(awk '{ print $1 }' "$work/$name.times" | median)
-  peak=$(awk '{ print $2 }' "$work/$name.times" | median)
+  /usr/bin/time -f '%e %M' -o "$work/one.time" "$@" >/dev/null 2>"$work/$name.err" || {
+    echo "main_job: $name failed:" >&2
+    cat "$work/$name.err" >&2
+    exit 1
+  }
+  cat "$work/one.time" >>"$work/$name.times"
 }
 
+formats=(trace txt html pdf)
 rows=$("$build/bin/fetch_only" "$db" "$work/main.sql" "${params[@]}" | awk '{ print $1 }')
-measure fetch "$build/bin/fetch_only" "$db" "$work/main.sql" "${params[@]}"
-fetch_wall=$wall
-printf 'main statement: %s rows, %s parameters\n' "$rows" "${#params[@]}"
-printf '%-7s %9s %9s %11s %13s\n' run wall_s x_fetch peak_MiB bytes_per_row
-printf '%-7s %9.2f %9.2f %11.1f %13.0f\n' fetch "$fetch_wall" 1 "$(bc -l <<<"$peak / 1024")" "$(bc -l <<<"$peak * 1024 / $rows")"
-for format in trace txt html pdf; do
-  measure "$format" "$build/bin/rpthost" "${job[@]}" --format "$format" -o "$work/out.$format"
-  printf '%-7s %9.2f %9.2f %11.1f %13.0f\n' "$format" "$wall" "$(bc -l <<<"$wall / $fetch_wall")" \
-    "$(bc -l <<<"$peak / 1024")" "$(bc -l <<<"$peak * 1024 / $rows")"
+fetch=("$build/bin/fetch_only" "$db" "$work/main.sql" "${params[@]}")
+# A warm-up of each, then RUNS rounds; in a round each format runs right after
+# a fetch of its own, and its ratio is to that fetch: the machine's speed
+# drifts more between runs seconds apart than between two in a row.
+"${fetch[@]}" >/dev/null
+for format in "${formats[@]}"; do "$build/bin/rpthost" "${job[@]}" --format "$format" -o "$work/out.$format" >/dev/null 2>&1; done
+for _ in $(seq "$runs"); do
+  for format in "${formats[@]}"; do
+    once "fetch.$format" "${fetch[@]}"
+    once "$format" "$build/bin/rpthost" "${job[@]}" --format "$format" -o "$work/out.$format"
+  done
 done
+cat "$work"/fetch.*.times >"$work/fetch.times"
+printf 'main statement: %s rows, %s parameters; %s rounds\n' "$rows" "${#params[@]}" "$runs"
+printf '%-7s %9s %9s %17s %11s %13s\n' run wall_s x_fetch "x_fetch min-max" peak_MiB bytes_per_row
+# NAME's medians, and its ratios to the fetch of each of its rounds.
+report() {
+  local name=$1 ratio=1.00 spread=-
+  wall=$(awk '{ print $1 }' "$work/$name.times" | median)
+  peak=$(awk '{ print $2 }' "$work/$name.times" | median)
+  if [ "$name" != fetch ]; then
+    paste -d' ' "$work/$name.times" "$work/fetch.$name.times" | awk '{ print $1 / $3 }' >"$work/$name.ratios"
+    ratio=$(median <"$work/$name.ratios")
+    spread=$(sort -g "$work/$name.ratios" | awk 'NR == 1 { lo = $1 } { hi = $1 } END { printf "%.2f-%.2f", lo, hi }')
+  fi
+  printf '%-7s %9.2f %9.2f %17s %11.1f %13.0f\n' "$name" "$wall" "$ratio" "$spread" \
+    "$(bc -l <<<"$peak / 1024")" "$(bc -l <<<"$peak * 1024 / $rows")"
+}
+for name in fetch "${formats[@]}"; do report "$name"; done
