@@ -11,7 +11,7 @@ namespace {
 
 // A batch is handed over at this size; the run waits when this many are queued.
 constexpr size_t kBatchBytes = 256 << 10;
-constexpr size_t kMostQueued = 16;
+constexpr size_t kMostQueued = 8;
 
 enum Tag : char { kValue, kPage, kSection, kProgress, kCall };
 
