@@ -101,6 +101,14 @@ int Width(const std::vector<Glyph>& glyphs, size_t from = 0, size_t to = std::st
 }
 
 class TextCanvas : public Canvas {
+  // A text drawn in the band, waiting for the band's end; its text is in pending_text_.
+  struct Pending {
+    const LayoutItem* item;
+    double x, y, width, height;
+    size_t text_at, text_length;
+  };
+  static constexpr int kNobody = -1, kShared = -2;
+
  public:
   TextCanvas(const Layout& layout, const std::string& out_path, const RenderOptions& options)
       : path_(options.output_name.empty() ? out_path : options.output_name), columns_(std::max(1, static_cast<int>(std::lround(layout.BodyWidth() / kMmPerColumn)))) {
@@ -120,9 +128,18 @@ class TextCanvas : public Canvas {
     used_.assign(rows_, false);
     band_bytes_.assign(1, ' ');
     lines_.clear();
+    pending_.clear();
+    pending_text_.clear();
   }
 
+  // Texts are placed when the band ends: a text may run on into blank cells
+  // beside its box, but not into the box of a text drawn after it.
   void DrawText(const TextDraw& draw) override {
+    pending_.push_back({draw.item, draw.x, draw.y, draw.width, draw.height, pending_text_.size(), draw.text.size()});
+    pending_text_ += draw.text;
+  }
+
+  void Place(const Pending& draw, int self) {
     const LayoutItem& item = *draw.item;
     int col = static_cast<int>(std::lround(draw.x / kMmPerColumn));
     int width = std::max(1, static_cast<int>(std::lround(draw.width / kMmPerColumn)));
@@ -130,25 +147,36 @@ class TextCanvas : public Canvas {
     if (width <= 0) return;
     int row = Row(draw.y);
     std::vector<Glyph>& glyphs = glyphs_;
-    Glyphs(draw.text, glyphs);
+    Glyphs(std::string_view(pending_text_).substr(draw.text_at, draw.text_length), glyphs);
     if (!item.wrap) {
       // A value wider than its box runs on into the blank cells beside it,
       // before it when it is right-aligned, rather than losing its last digits.
       int missing = Width(glyphs) - width;
       if (missing > 0 && item.align == Align::Right) {
-        int take = std::min(missing, FreeCells(row, col - 1, -1));
+        int take = std::min(missing, FreeCells(row, col - 1, -1, self));
         col -= take;
         width += take;
         missing -= take;
       }
-      if (missing > 0) width += std::min(missing, FreeCells(row, col + width, +1));
+      if (missing > 0) width += std::min(missing, FreeCells(row, col + width, +1, self));
       // On the coarse grid two fields may touch; a code and the name beside
-      // it would read as one word ("107013Ana"). A left-aligned text with a
-      // cell to spare starts one cell later.
-      if (item.align == Align::Left && missing < 0 && col > 0 && !glyphs.empty() && Wordlike(glyphs[0].bytes[0]) &&
+      // it would read as one word ("107013Ana"). A left-aligned text starts
+      // one cell later when it has a cell to spare, in its box or in blank
+      // cells after it; a text already cut at its end gives up one more
+      // letter rather than join the word before it. A text that fits its box
+      // exactly, with nothing free after it, keeps its place whole.
+      if (item.align == Align::Left && col > 0 && !glyphs.empty() && Wordlike(glyphs[0].bytes[0]) &&
           Wordlike(band_bytes_[At(row, col - 1).at])) {
-        ++col;
-        --width;
+        const int over = Width(glyphs) - width;
+        if (over < 0) {
+          ++col;
+          --width;
+        } else if (FreeCells(row, col + width, +1, self) > 0) {
+          ++col;
+        } else if (over > 0) {
+          ++col;
+          --width;
+        }
       }
       Put(row, col, width, item.align, glyphs, 0, glyphs.size());
       return;
@@ -165,6 +193,25 @@ class TextCanvas : public Canvas {
     }
   }
 
+  // Marks the cells of every pending text's own box with its index (or
+  // kShared where boxes overlap), before any is placed.
+  void Reserve() {
+    owner_.assign(grid_.size(), kNobody);
+    for (size_t i = 0; i < pending_.size(); ++i) {
+      const Pending& draw = pending_[i];
+      const int col = static_cast<int>(std::lround(draw.x / kMmPerColumn));
+      const int width = std::min(std::max(1, static_cast<int>(std::lround(draw.width / kMmPerColumn))), columns_ - col);
+      const int row = Row(draw.y);
+      const int rows = draw.item->wrap ? std::max(1, static_cast<int>(std::floor(draw.height / kMmPerRow + 0.25))) : 1;
+      for (int r = row; r < row + rows && r < rows_; ++r) {
+        for (int c = std::max(0, col); c < col + width; ++c) {
+          int& owner = owner_[static_cast<size_t>(r) * columns_ + c];
+          owner = owner == kNobody ? static_cast<int>(i) : kShared;
+        }
+      }
+    }
+  }
+
   void DrawShape(const LayoutItem& shape) override {
     if (shape.shape == ShapeKind::Line && shape.height == 0) lines_.push_back(&shape);
   }
@@ -172,6 +219,8 @@ class TextCanvas : public Canvas {
   void DrawImage(const LayoutItem&, const Picture&) override {}
 
   void EndBand() override {
+    Reserve();
+    for (size_t i = 0; i < pending_.size(); ++i) Place(pending_[i], static_cast<int>(i));
     for (const LayoutItem* line : lines_) {
       int row = Row(line->y);
       if (used_[row]) continue;  // text wins over a rule on the same line
@@ -241,12 +290,14 @@ class TextCanvas : public Canvas {
     return true;
   }
 
-  // Blank cells from `from` on in `step` direction, keeping one blank before
-  // the next text so that the two do not run together.
-  int FreeCells(int row, int from, int step) const {
+  // Blank cells from `from` on in `step` direction, outside the box of any
+  // other text of the band, keeping one blank before the next text so that
+  // the two do not run together.
+  int FreeCells(int row, int from, int step, int self) const {
     int free = 0;
     for (int c = from; c >= 0 && c < columns_; c += step) {
-      if (At(row, c) != kBlankCell) return std::max(0, free - 1);
+      const int owner = owner_[static_cast<size_t>(row) * columns_ + c];
+      if (At(row, c) != kBlankCell || (owner != kNobody && owner != self)) return std::max(0, free - 1);
       ++free;
     }
     return free;
@@ -291,7 +342,10 @@ class TextCanvas : public Canvas {
   int rows_ = 0;
   std::vector<Cell> grid_;         // rows_ × columns_
   std::string band_bytes_;        // what the band's cells show
-  std::vector<Glyph> glyphs_;     // of the text being drawn
+  std::vector<Glyph> glyphs_;     // of the text being placed
+  std::vector<Pending> pending_;
+  std::string pending_text_;
+  std::vector<int> owner_;        // per cell: the pending text whose box it is, kNobody or kShared
   std::vector<bool> used_;
   std::vector<const LayoutItem*> lines_;
   std::string page_;

@@ -247,8 +247,10 @@ TEST_F(RenderTest, EmptyLogPrintsTheHeaderAndTheNoticeInEveryFormat) {
 }
 
 // On the text grid a code and the name beside it may fall on touching cells;
-// they stay two words ("107013 Ana"), while a sign that joins them ("1/12") or
-// a name too long for its box keeps its place.
+// they stay two words ("107013 Ana"), a name already cut at its box giving up
+// one more letter, while a sign that joins them ("1/12") keeps its place. A
+// text too long for its box runs on into blank cells, never into the box of
+// a text drawn after it.
 TEST_F(RenderTest, TextKeepsTouchingWordsApart) {
   {
     std::ofstream layout(dir_ / "touching.toml");
@@ -257,7 +259,11 @@ TEST_F(RenderTest, TextKeepsTouchingWordsApart) {
               "  [[section.8.item]]\n  key = \"pNome\"\n  x = 12\n  width = 40\n"
               "  [[section.8.item]]\n  key = \"pParcela\"\n  x = 60\n  width = 4\n  align = \"right\"\n"
               "  [[section.8.item]]\n  text = \"/\"\n  x = 64\n  width = 2\n"
-              "  [[section.8.item]]\n  key = \"pQtd\"\n  x = 66\n  width = 6\n";
+              "  [[section.8.item]]\n  key = \"pQtd\"\n  x = 66\n  width = 6\n"
+              "[section.9]\nheight = 5\n"
+              "  [[section.9.item]]\n  key = \"pCodigo\"\n  x = 0\n  width = 12\n"
+              "  [[section.9.item]]\n  key = \"pImovel\"\n  x = 12\n  width = 20\n"
+              "  [[section.9.item]]\n  key = \"pSituacao\"\n  x = 32\n  width = 20\n";
     std::ofstream trace(dir_ / "touching.jsonl");
     trace << R"({"event":"page","number":1})" "\n"
           << R"({"event":"value","key":"pCodigo","text":"107013"})" "\n"
@@ -265,6 +271,10 @@ TEST_F(RenderTest, TextKeepsTouchingWordsApart) {
           << R"({"event":"value","key":"pParcela","text":"1"})" "\n"
           << R"({"event":"value","key":"pQtd","text":"12"})" "\n"
           << R"({"event":"section","number":8,"page":1,"by":"report"})" "\n"
+          << R"({"event":"value","key":"pCodigo","text":"103507"})" "\n"
+          << R"({"event":"value","key":"pImovel","text":"Apartamento 1201 Bloco B Residencial"})" "\n"
+          << R"({"event":"value","key":"pSituacao","text":"Quitado"})" "\n"
+          << R"({"event":"section","number":9,"page":1,"by":"report"})" "\n"
           << R"({"event":"end"})" "\n";
   }
   const Layout layout = Layout::Load((dir_ / "touching.toml").string());
@@ -273,6 +283,9 @@ TEST_F(RenderTest, TextKeepsTouchingWordsApart) {
   const std::string line = LineWith(ReadFile(out), "107013");
   EXPECT_EQ(line.find("107013 Ana Almeida"), 0u) << line;
   EXPECT_NE(line.find(" 1/12"), std::string::npos) << line;
+  const std::string cut = LineWith(ReadFile(out), "103507");
+  // The description neither runs into the next column's box nor joins the code.
+  EXPECT_EQ(cut, "103507 Apartamen Quitado");
 }
 
 // A fixed text carries values as printed with its band: the value of that
