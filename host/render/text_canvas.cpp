@@ -107,7 +107,7 @@ class TextCanvas : public Canvas {
     double x, y, width, height;
     size_t text_at, text_length;
   };
-  static constexpr int kNobody = -1, kShared = -2;
+  static constexpr int kNobody = -1, kShared = -2, kAnyone = -3;
 
  public:
   TextCanvas(const Layout& layout, const std::string& out_path, const RenderOptions& options)
@@ -151,14 +151,27 @@ class TextCanvas : public Canvas {
     if (!item.wrap) {
       // A value wider than its box runs on into the blank cells beside it,
       // before it when it is right-aligned, rather than losing its last digits.
+      // A number (a code, an amount) is never cut: it may run on into the box
+      // of a text drawn after it, which then makes way; any other text stops
+      // at the next box.
+      const int room_of = Numeric(glyphs) ? kAnyone : self;
+      if (item.align == Align::Left) {
+        // Where a number ran on into cells this text would take, the text
+        // starts after its digits.
+        while (width > 0 && At(row, col) != kBlankCell && owner_[static_cast<size_t>(row) * columns_ + col] == self) {
+          ++col;
+          --width;
+        }
+        if (width == 0) return;
+      }
       int missing = Width(glyphs) - width;
       if (missing > 0 && item.align == Align::Right) {
-        int take = std::min(missing, FreeCells(row, col - 1, -1, self));
+        int take = std::min(missing, FreeCells(row, col - 1, -1, room_of));
         col -= take;
         width += take;
         missing -= take;
       }
-      if (missing > 0) width += std::min(missing, FreeCells(row, col + width, +1, self));
+      if (missing > 0) width += std::min(missing, FreeCells(row, col + width, +1, room_of));
       // On the coarse grid two fields may touch; a code and the name beside
       // it would read as one word ("107013Ana"). A left-aligned text starts
       // one cell later when it has a cell to spare, in its box or in blank
@@ -193,16 +206,26 @@ class TextCanvas : public Canvas {
     }
   }
 
-  // Marks the cells of every pending text's own box with its index (or
-  // kShared where boxes overlap), before any is placed.
+  // Marks the cells each pending text will take in its own box (the whole box
+  // of a wrapped text) with its index, or kShared where two overlap, before
+  // any is placed: the blank part of a box stays free for a neighbour's
+  // last letters (a caption's colon beside a right-aligned value).
   void Reserve() {
     owner_.assign(grid_.size(), kNobody);
     for (size_t i = 0; i < pending_.size(); ++i) {
       const Pending& draw = pending_[i];
-      const int col = static_cast<int>(std::lround(draw.x / kMmPerColumn));
-      const int width = std::min(std::max(1, static_cast<int>(std::lround(draw.width / kMmPerColumn))), columns_ - col);
+      int col = static_cast<int>(std::lround(draw.x / kMmPerColumn));
+      int width = std::min(std::max(1, static_cast<int>(std::lround(draw.width / kMmPerColumn))), columns_ - col);
       const int row = Row(draw.y);
       const int rows = draw.item->wrap ? std::max(1, static_cast<int>(std::floor(draw.height / kMmPerRow + 0.25))) : 1;
+      if (!draw.item->wrap) {
+        Glyphs(std::string_view(pending_text_).substr(draw.text_at, draw.text_length), glyphs_);
+        const int used = std::min(width, Width(glyphs_));
+        const int spare = width - used;
+        if (draw.item->align == Align::Right) col += spare;
+        else if (draw.item->align == Align::Center) col += spare / 2;
+        width = used;
+      }
       for (int r = row; r < row + rows && r < rows_; ++r) {
         for (int c = std::max(0, col); c < col + width; ++c) {
           int& owner = owner_[static_cast<size_t>(r) * columns_ + c];
@@ -271,6 +294,18 @@ class TextCanvas : public Canvas {
   Cell& At(int row, int column) { return grid_[static_cast<size_t>(row) * columns_ + column]; }
   const Cell& At(int row, int column) const { return grid_[static_cast<size_t>(row) * columns_ + column]; }
 
+  // Digits with the signs of amounts, dates and codes: "103507", "1.234,50", "-7", "31/12/2030".
+  static bool Numeric(const std::vector<Glyph>& glyphs) {
+    bool digit = false;
+    for (const Glyph& g : glyphs) {
+      const char c = g.bytes[0];
+      if (g.length != 1 || !(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == ',' || c == '-' || c == '/'))
+        return false;
+      digit = digit || std::isdigit(static_cast<unsigned char>(c));
+    }
+    return digit;
+  }
+
   // A letter or digit (any byte of a letter outside ASCII counts).
   static bool Wordlike(char c) {
     const auto b = static_cast<unsigned char>(c);
@@ -290,14 +325,16 @@ class TextCanvas : public Canvas {
     return true;
   }
 
-  // Blank cells from `from` on in `step` direction, outside the box of any
-  // other text of the band, keeping one blank before the next text so that
-  // the two do not run together.
+  // Blank cells from `from` on in `step` direction, up to a drawn text (less
+  // one blank, so that the two do not run together) or to the cells a text
+  // yet to be placed will take (no blank kept: "Pagador:107013" stays as the
+  // layout sets it). self kAnyone takes cells whoever will take them.
   int FreeCells(int row, int from, int step, int self) const {
     int free = 0;
     for (int c = from; c >= 0 && c < columns_; c += step) {
+      if (At(row, c) != kBlankCell) return std::max(0, free - 1);
       const int owner = owner_[static_cast<size_t>(row) * columns_ + c];
-      if (At(row, c) != kBlankCell || (owner != kNobody && owner != self)) return std::max(0, free - 1);
+      if (self != kAnyone && owner != kNobody && owner != self) return free;
       ++free;
     }
     return free;

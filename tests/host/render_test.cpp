@@ -249,8 +249,9 @@ TEST_F(RenderTest, EmptyLogPrintsTheHeaderAndTheNoticeInEveryFormat) {
 // On the text grid a code and the name beside it may fall on touching cells;
 // they stay two words ("107013 Ana"), a name already cut at its box giving up
 // one more letter, while a sign that joins them ("1/12") keeps its place. A
-// text too long for its box runs on into blank cells, never into the box of
-// a text drawn after it.
+// text too long for its box runs on into blank cells, never into a later
+// text's cells; a code too long for its box runs on all the same, and the
+// text beside it starts after its digits.
 TEST_F(RenderTest, TextKeepsTouchingWordsApart) {
   {
     std::ofstream layout(dir_ / "touching.toml");
@@ -261,8 +262,8 @@ TEST_F(RenderTest, TextKeepsTouchingWordsApart) {
               "  [[section.8.item]]\n  text = \"/\"\n  x = 64\n  width = 2\n"
               "  [[section.8.item]]\n  key = \"pQtd\"\n  x = 66\n  width = 6\n"
               "[section.9]\nheight = 5\n"
-              "  [[section.9.item]]\n  key = \"pCodigo\"\n  x = 0\n  width = 12\n"
-              "  [[section.9.item]]\n  key = \"pImovel\"\n  x = 12\n  width = 20\n"
+              "  [[section.9.item]]\n  key = \"pCodigo\"\n  x = 0\n  width = 10\n"
+              "  [[section.9.item]]\n  key = \"pImovel\"\n  x = 10\n  width = 22\n"
               "  [[section.9.item]]\n  key = \"pSituacao\"\n  x = 32\n  width = 20\n";
     std::ofstream trace(dir_ / "touching.jsonl");
     trace << R"({"event":"page","number":1})" "\n"
