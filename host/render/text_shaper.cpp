@@ -104,21 +104,28 @@ double TextShaper::LineWidth(const LayoutItem& item, double size, std::string_vi
   return static_cast<double>(width) / PANGO_SCALE;
 }
 
+bool TextShaper::ItemFont::Is(const LayoutItem& item) const {
+  return bold == item.bold && italic == item.italic && family == item.font;
+}
+
 double TextShaper::UpperLineWidth(const LayoutItem& item, double size, std::string_view text) {
   // Kerning may widen a pair a little; the margin keeps this an upper width.
   constexpr double kKerningMargin = 1.05;
   constexpr double kMeasureSize = 100;
-  // Called for every drawn text: the last font is kept at hand, and letters
-  // of ASCII in a table, so that most texts cost no hashing.
-  if (!last_advances_ || item.font != last_font_.family || item.bold != last_font_.bold ||
-      item.italic != last_font_.italic) {
-    std::string font = item.font;
-    font += item.bold ? "\x1f" "b" : "\x1f-";
-    font += item.italic ? 'i' : '-';
-    last_advances_ = &advances_[font];
-    last_font_ = {item.font, item.bold, item.italic};
+  // Called for every drawn text: the last item's widths are kept at hand,
+  // and letters of ASCII in a table, so that most texts cost no hashing.
+  if (&item != last_item_ || !last_font_->Is(item)) {
+    ItemFont& of_item = item_fonts_[&item];
+    if (!of_item.advances || !of_item.Is(item)) {
+      std::string font = item.font;
+      font += item.bold ? "\x1f" "b" : "\x1f-";
+      font += item.italic ? 'i' : '-';
+      of_item = {item.font, item.bold, item.italic, &advances_[font]};
+    }
+    last_item_ = &item;
+    last_font_ = &of_item;
   }
-  Advances& advances = *last_advances_;
+  Advances& advances = *last_font_->advances;
   auto advance_of = [&](char32_t c, std::string_view letter) {
     const double advance = LineWidth(item, kMeasureSize, letter) / kMeasureSize;
     if (c < 128) advances.ascii[c] = advance;

@@ -92,12 +92,18 @@ class TextShaper {
     std::unordered_map<char32_t, double> other;
   };
   std::unordered_map<std::string, Advances> advances_;
-  struct FontKey {
+  // A layout's items keep their fonts: each item's letter widths are found by
+  // its address, without building and hashing its font's name per text (the
+  // font is checked, for an item made for one band and gone since).
+  struct ItemFont {
     std::string family;
     bool bold = false, italic = false;
+    Advances* advances = nullptr;
+    bool Is(const LayoutItem& item) const;
   };
-  FontKey last_font_;
-  Advances* last_advances_ = nullptr;  // of last_font_
+  std::unordered_map<const LayoutItem*, ItemFont> item_fonts_;
+  const LayoutItem* last_item_ = nullptr;
+  ItemFont* last_font_ = nullptr;  // of last_item_
 };
 
 // How much a one-line text of `width` must shrink to fit `room`: 1 when it
