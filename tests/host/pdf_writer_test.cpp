@@ -105,19 +105,12 @@ const char kFieldsTrace[] =
 class PdfWriterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("pdf_writer_test_" + std::to_string(getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
     options_.title = "Parcelas a Receber — Emissão";
     options_.zebra_sections = {10, 14};
     options_.colour_change_sections = {18};
     std::ofstream(dir_ / "fields.toml") << kFieldsLayout;
     std::ofstream(dir_ / "fields.jsonl") << kFieldsTrace;
   }
-  void TearDown() override {
-    if (!HasFailure()) fs::remove_all(dir_);
-  }
-
   struct Fixture {
     const char* name;
     fs::path layout, trace;
@@ -135,7 +128,8 @@ class PdfWriterTest : public ::testing::Test {
     return out;
   }
 
-  fs::path dir_;
+  testing_support::TestFolder folder_{"pdf_writer_test"};
+  const fs::path dir_ = folder_.path();
   RenderOptions options_;
 };
 

@@ -66,9 +66,6 @@ std::string LineWith(const std::string& page, const std::string& what) {
 class RenderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("render_test_" + std::to_string(getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
     options_.title = "Parcelas a Receber";
     options_.zebra_sections = {10, 14};
     options_.colour_change_sections = {18};
@@ -82,17 +79,14 @@ class RenderTest : public ::testing::Test {
     tm.tm_isdst = -1;
     options_.issued = std::chrono::system_clock::from_time_t(std::mktime(&tm));
   }
-  void TearDown() override {
-    if (!HasFailure()) fs::remove_all(dir_);
-  }
-
   std::string Render(const std::string& trace, OutputFormat format, const std::string& out_name) {
     const std::string out = (dir_ / out_name).string();
     RenderDocument(layout_, (kData / trace).string(), format, out, options_);
     return out;
   }
 
-  fs::path dir_;
+  testing_support::TestFolder folder_{"render_test"};
+  const fs::path dir_ = folder_.path();
   Layout layout_ = Layout::Load((kData / "installments_due.toml").string());
   RenderOptions options_;
 };

@@ -1,5 +1,6 @@
 #include "tests/support/harness.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +25,17 @@ std::string TempPath(const std::string& suffix) {
   fs::path dir = fs::temp_directory_path() / "rpthost-tests";
   fs::create_directories(dir);
   return (dir / (std::to_string(getpid()) + "-" + std::to_string(counter++) + suffix)).string();
+}
+
+TestFolder::TestFolder(const std::string& prefix)
+    : path_(fs::temp_directory_path() / (prefix + "_" + std::to_string(getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+  fs::create_directories(path_);
+}
+
+TestFolder::~TestFolder() {
+  std::error_code ignored;
+  if (!::testing::Test::HasFailure()) fs::remove_all(path_, ignored);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // events a user's document is made of.
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
@@ -109,5 +110,19 @@ CsvRun RunCsv(const std::string& report, const std::string& database, const Para
               const Params& datasets = {});
 
 std::string TempPath(const std::string& suffix);
+
+// A folder of the running test's own, named after it; removed when the test
+// passes, kept to look into when it fails.
+class TestFolder {
+ public:
+  explicit TestFolder(const std::string& prefix);
+  ~TestFolder();
+  TestFolder(const TestFolder&) = delete;
+  TestFolder& operator=(const TestFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
 
 }  // namespace testing_support
