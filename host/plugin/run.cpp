@@ -229,7 +229,6 @@ RunResult RunReport(const RunRequest& request) {
     result.pages = report.PageCount();
     const std::string trace_name = streamed ? "o rastro da execução" : output ? output->shown_name() : "";
     if (background) background->Finish();
-    if (writer) writer->Flush();
     if (trace_file) {
       std::FILE* f = trace_file.release();
       bool written = std::fflush(f) == 0 && !std::ferror(f);

@@ -323,12 +323,13 @@ class TableExport::Impl {
   size_t Beneath(const LayoutItem& item) const {
     constexpr double kSameEdge = 0.3;  // mm
     size_t column = 0;
-    double best = -1e9, middle = item.x + item.width / 2;
-    const double edge = AlignedEdge(item);
+    std::pair<bool, double> best{false, -1e9};  // (lines up, overlap or minus the distance)
+    const double middle = item.x + item.width / 2, edge = AlignedEdge(item);
     for (size_t c = 0; c < columns_.size(); ++c) {
       double overlap = Overlap(columns_[c].left, columns_[c].right, item.x, item.x + item.width);
-      double score = overlap > 0 ? overlap : -std::abs((columns_[c].left + columns_[c].right) / 2 - middle);
-      if (columns_[c].align == item.align && std::abs(columns_[c].aligned_edge - edge) < kSameEdge) score += 1e6;
+      std::pair<bool, double> score{
+          columns_[c].align == item.align && std::abs(columns_[c].aligned_edge - edge) < kSameEdge,
+          overlap > 0 ? overlap : -std::abs((columns_[c].left + columns_[c].right) / 2 - middle)};
       if (score > best) best = score, column = c;
     }
     return column;

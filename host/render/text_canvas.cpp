@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <fstream>
 #include <vector>
@@ -46,9 +47,9 @@ int CellsOf(char32_t c) {
   return 1;
 }
 
-// Splits UTF-8 into display glyphs; a malformed byte shows as "?".
+// Splits UTF-8 into display glyphs, appended to out; a malformed byte shows as "?".
 void Glyphs(std::string_view text, std::vector<Glyph>& out) {
-  out.clear();
+  const size_t first = out.size();
   size_t i = 0;
   while (i < text.size()) {
     unsigned char b = static_cast<unsigned char>(text[i]);
@@ -86,7 +87,7 @@ void Glyphs(std::string_view text, std::vector<Glyph>& out) {
     int cells = CellsOf(c);
     if (cells == 0) {
       // A mark joins the letter it follows, when that letter's bytes lie just before it.
-      if (!out.empty() && out.back().bytes + out.back().length == bytes && out.back().length < 1000)
+      if (out.size() > first && out.back().bytes + out.back().length == bytes && out.back().length < 1000)
         out.back().length += static_cast<uint16_t>(len);
       continue;
     }
@@ -94,7 +95,7 @@ void Glyphs(std::string_view text, std::vector<Glyph>& out) {
   }
 }
 
-int Width(const std::vector<Glyph>& glyphs, size_t from = 0, size_t to = std::string::npos) {
+int Width(std::span<const Glyph> glyphs, size_t from = 0, size_t to = std::string::npos) {
   int w = 0;
   for (size_t i = from; i < glyphs.size() && i < to; ++i) w += glyphs[i].cells;
   return w;
@@ -106,6 +107,7 @@ class TextCanvas : public Canvas {
     const LayoutItem* item;
     double x, y, width, height;
     size_t text_at, text_length;
+    size_t glyph_at = 0, glyph_count = 0;  // in band_glyphs_
   };
   static constexpr int kNobody = -1, kShared = -2, kAnyone = -3;
 
@@ -139,6 +141,10 @@ class TextCanvas : public Canvas {
     pending_text_ += draw.text;
   }
 
+  std::span<const Glyph> GlyphsOf(const Pending& draw) const {
+    return std::span<const Glyph>(band_glyphs_).subspan(draw.glyph_at, draw.glyph_count);
+  }
+
   void Place(const Pending& draw, int self) {
     const LayoutItem& item = *draw.item;
     int col = static_cast<int>(std::lround(draw.x / kMmPerColumn));
@@ -146,8 +152,7 @@ class TextCanvas : public Canvas {
     width = std::min(width, columns_ - col);
     if (width <= 0) return;
     int row = Row(draw.y);
-    std::vector<Glyph>& glyphs = glyphs_;
-    Glyphs(std::string_view(pending_text_).substr(draw.text_at, draw.text_length), glyphs);
+    const std::span<const Glyph> glyphs = GlyphsOf(draw);
     if (!item.wrap) {
       // A value wider than its box runs on into the blank cells beside it,
       // before it when it is right-aligned, rather than losing its last digits.
@@ -219,8 +224,7 @@ class TextCanvas : public Canvas {
       const int row = Row(draw.y);
       const int rows = draw.item->wrap ? std::max(1, static_cast<int>(std::floor(draw.height / kMmPerRow + 0.25))) : 1;
       if (!draw.item->wrap) {
-        Glyphs(std::string_view(pending_text_).substr(draw.text_at, draw.text_length), glyphs_);
-        const int used = std::min(width, Width(glyphs_));
+        const int used = std::min(width, Width(GlyphsOf(draw)));
         const int spare = width - used;
         if (draw.item->align == Align::Right) col += spare;
         else if (draw.item->align == Align::Center) col += spare / 2;
@@ -242,6 +246,12 @@ class TextCanvas : public Canvas {
   void DrawImage(const LayoutItem&, const Picture&) override {}
 
   void EndBand() override {
+    band_glyphs_.clear();
+    for (Pending& draw : pending_) {
+      draw.glyph_at = band_glyphs_.size();
+      Glyphs(std::string_view(pending_text_).substr(draw.text_at, draw.text_length), band_glyphs_);
+      draw.glyph_count = band_glyphs_.size() - draw.glyph_at;
+    }
     Reserve();
     for (size_t i = 0; i < pending_.size(); ++i) Place(pending_[i], static_cast<int>(i));
     for (const LayoutItem* line : lines_) {
@@ -295,7 +305,7 @@ class TextCanvas : public Canvas {
   const Cell& At(int row, int column) const { return grid_[static_cast<size_t>(row) * columns_ + column]; }
 
   // Digits with the signs of amounts, dates and codes: "103507", "1.234,50", "-7", "31/12/2030".
-  static bool Numeric(const std::vector<Glyph>& glyphs) {
+  static bool Numeric(std::span<const Glyph> glyphs) {
     bool digit = false;
     for (const Glyph& g : glyphs) {
       const char c = g.bytes[0];
@@ -342,7 +352,7 @@ class TextCanvas : public Canvas {
 
   // The end of the line that starts at `start`: after the last blank that keeps
   // the line within `width` cells, or mid-word when a word alone is too long.
-  static size_t Wrap(const std::vector<Glyph>& glyphs, size_t start, int width) {
+  static size_t Wrap(std::span<const Glyph> glyphs, size_t start, int width) {
     int w = 0;
     size_t i = start, last_break = start;
     for (; i < glyphs.size(); ++i) {
@@ -355,7 +365,7 @@ class TextCanvas : public Canvas {
     return last_break > start ? last_break : std::max(i, start + 1);
   }
 
-  void Put(int row, int col, int width, Align align, const std::vector<Glyph>& glyphs, size_t from, size_t to) {
+  void Put(int row, int col, int width, Align align, std::span<const Glyph> glyphs, size_t from, size_t to) {
     int text_width = Width(glyphs, from, to);
     int offset = 0;
     if (text_width < width && align != Align::Left) {
@@ -379,7 +389,7 @@ class TextCanvas : public Canvas {
   int rows_ = 0;
   std::vector<Cell> grid_;         // rows_ × columns_
   std::string band_bytes_;        // what the band's cells show
-  std::vector<Glyph> glyphs_;     // of the text being placed
+  std::vector<Glyph> band_glyphs_;  // of every pending text, split once at the band's end
   std::vector<Pending> pending_;
   std::string pending_text_;
   std::vector<int> owner_;        // per cell: the pending text whose box it is, kNobody or kShared
