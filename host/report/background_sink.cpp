@@ -132,18 +132,24 @@ void BackgroundSink::Call(std::function<void(EventSink&)> call) {
   filling_.bytes += kCall;
   PutInt(filling_.bytes, static_cast<int32_t>(filling_.calls.size()));
   filling_.calls.push_back(std::move(call));
+  Packed();
+}
+
+void BackgroundSink::Packed() {
+  if (filling_.bytes.size() >= kBatchBytes) HandOver();
 }
 
 void BackgroundSink::Value(const std::string& key, const std::string& text) {
   filling_.bytes += kValue;
   PutText(filling_.bytes, key);
   PutText(filling_.bytes, text);
-  if (filling_.bytes.size() >= kBatchBytes) HandOver();
+  Packed();
 }
 
 void BackgroundSink::Page(int number) {
   filling_.bytes += kPage;
   PutInt(filling_.bytes, number);
+  Packed();
 }
 
 void BackgroundSink::Section(int number, int page, By by) {
@@ -151,12 +157,14 @@ void BackgroundSink::Section(int number, int page, By by) {
   PutInt(filling_.bytes, number);
   PutInt(filling_.bytes, page);
   PutInt(filling_.bytes, static_cast<int32_t>(by));
+  Packed();
 }
 
 void BackgroundSink::Progress(int current, int total) {
   filling_.bytes += kProgress;
   PutInt(filling_.bytes, current);
   PutInt(filling_.bytes, total);
+  Packed();
 }
 
 void BackgroundSink::Sql(const std::string& text, const std::vector<Variant>& params) {

@@ -56,6 +56,7 @@ class BackgroundSink : public EventSink {
     std::vector<std::function<void(EventSink&)>> calls;
   };
   void Call(std::function<void(EventSink&)> call);
+  void Packed();  // after each event: hands the batch over once it is full
   void HandOver();
   void Replay(const Batch& batch);
   void Work();

@@ -258,7 +258,10 @@ TEST_F(RenderTest, TextKeepsTouchingWordsApart) {
               "[section.9]\nheight = 5\n"
               "  [[section.9.item]]\n  key = \"pCodigo\"\n  x = 0\n  width = 10\n"
               "  [[section.9.item]]\n  key = \"pImovel\"\n  x = 10\n  width = 22\n"
-              "  [[section.9.item]]\n  key = \"pSituacao\"\n  x = 32\n  width = 20\n";
+              "  [[section.9.item]]\n  key = \"pSituacao\"\n  x = 32\n  width = 20\n"
+              "[section.10]\nheight = 5\n"
+              "  [[section.10.item]]\n  text = \"Pagador:\"\n  x = 0\n  width = 14\n"
+              "  [[section.10.item]]\n  key = \"pCodigo\"\n  x = 15\n  width = 12.8\n";
     std::ofstream trace(dir_ / "touching.jsonl");
     trace << R"({"event":"page","number":1})" "\n"
           << R"({"event":"value","key":"pCodigo","text":"107013"})" "\n"
@@ -270,6 +273,7 @@ TEST_F(RenderTest, TextKeepsTouchingWordsApart) {
           << R"({"event":"value","key":"pImovel","text":"Apartamento 1201 Bloco B Residencial"})" "\n"
           << R"({"event":"value","key":"pSituacao","text":"Quitado"})" "\n"
           << R"({"event":"section","number":9,"page":1,"by":"report"})" "\n"
+          << R"({"event":"section","number":10,"page":1,"by":"report"})" "\n"
           << R"({"event":"end"})" "\n";
   }
   const Layout layout = Layout::Load((dir_ / "touching.toml").string());
@@ -281,6 +285,8 @@ TEST_F(RenderTest, TextKeepsTouchingWordsApart) {
   const std::string cut = LineWith(ReadFile(out), "103507");
   // The description neither runs into the next column's box nor joins the code.
   EXPECT_EQ(cut, "103507 Apartamen Quitado");
+  // A caption's last letter takes the blank cell before the value beside it.
+  EXPECT_EQ(LineWith(ReadFile(out), "Pagador"), "Pagador:103507");
 }
 
 // A fixed text carries values as printed with its band: the value of that
